@@ -1,0 +1,15 @@
+# orv_program(<EXE> <lib>): builds the folder's sources except main.cpp into
+# the static library <lib> (tests link it) and main.cpp into build/bin/<EXE>.
+function(orv_program exe lib)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(srcs)
+    add_library(${lib} STATIC ${srcs})
+    target_link_libraries(${lib} PUBLIC orv_shared)
+  else()
+    add_library(${lib} INTERFACE)
+    target_link_libraries(${lib} INTERFACE orv_shared)
+  endif()
+  add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  target_link_libraries(${exe} PRIVATE ${lib})
+endfunction()

@@ -1,0 +1,2 @@
+// Program start of the external sort utility.
+int main() { return 0; }
