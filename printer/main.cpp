@@ -1,7 +1,5 @@
-// Program start: loads the settings. The program grows from here.
-#include "shared/config.h"
+// ORVBOOK, the book printer: prints the book script "BOOK.TMP" that the
+// planner wrote, section by section, and removes the working files.
+#include "printer/book_script.h"
 
-int main() {
-    load_config();
-    return 0;
-}
+int main() { return run_book_printer(); }
