@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,17 +22,27 @@ struct Cell {
 
 // Starts the console on first use (called by every function below): the
 // terminal backend when standard input and output are terminals and
-// ORV_KEYS is unset, the headless backend otherwise. The screen starts
-// blank (0x07) unless a parent program handed its screen over.
+// ORV_KEYS is unset (even set empty, it means headless), the headless
+// backend otherwise. The screen starts blank (0x07) unless a parent program
+// handed its screen over. A terminal that curses cannot drive ends the
+// program with a message and status 1.
+//
+// The terminal runs raw but keeps its signals: Ctrl-S and Ctrl-Q are keys
+// (19, 17); Ctrl-C ends the program (status 130, killed by SIGINT) with the
+// terminal put back, as do SIGTERM, SIGHUP, SIGQUIT and the fatal signals.
+// A handler installed for them before the console started is still run.
 void init();
-// Restores the terminal and writes the final screen dump (ORV_SCREEN).
-// Registered with atexit; safe to call more than once.
+// Restores the terminal; writes the final screen dump (ORV_SCREEN), or, in
+// a child program, its state back into the hand-over file. Registered with
+// atexit; safe to call more than once.
 void shutdown();
 bool headless();
 
 // Video memory, row-major, 0-based: cell(col, row) with col 0..79, row 0..24.
 Cell* cells();
-inline Cell& cell(int col, int row) { return cells()[row * kCols + col]; }
+inline Cell& cell(int col, int row) {
+    return cells()[row * kCols + col];
+}
 // Shows changed cells (the terminal backend; a no-op headless). Called by
 // the key functions before waiting, so drawing code rarely needs it.
 void refresh();
@@ -46,7 +57,8 @@ void set_cursor_shape(int start_line, int end_line);
 int video_mode();
 
 // Teletype output at the cursor in the current text attribute: CR, LF,
-// BS, BEL handled, scrolling at the bottom.
+// BS, BEL handled, TAB to the next multiple of 8 columns (as the DOS
+// console expands it), wrapping after column 80, scrolling at the bottom.
 void teletype(uint8_t ch);
 void set_text_attr(uint8_t attr);
 uint8_t text_attr();
@@ -64,8 +76,8 @@ bool key_waiting();
 namespace scan {
 constexpr uint8_t F1 = 59; // F1..F10 = 59..68
 constexpr uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
-                  PgDn = 81, Ins = 82, Del = 83, CtrlLeft = 115, CtrlRight = 116,
-                  CtrlEnd = 117, CtrlHome = 119;
+                  PgDn = 81, Ins = 82, Del = 83, CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117,
+                  CtrlHome = 119;
 } // namespace scan
 
 // Child programs share the screen and the keyboard, as on DOS: before
@@ -74,7 +86,9 @@ constexpr uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79
 // suspend_for_child() saves the console state to a hand-over file and
 // returns its path, which the child finds in ORV_CONSOLE_STATE; the child
 // loads it at start and saves its own state there at exit;
-// resume_after_child() loads it back, removes it and redraws.
+// resume_after_child() loads it back, removes it and redraws. The terminal
+// backend leaves curses mode in between. An empty path (the file could not
+// be written) lets the child start with a blank screen of its own.
 std::string suspend_for_child();
 void resume_after_child(const std::string& handover_path);
 
@@ -109,13 +123,21 @@ std::string screen_text();
 constexpr int kExhaustedReadLimit = 100;
 constexpr int kExhaustedExitStatus = 124;
 
-// Parses a key script; false (with a message in error) for an unknown name
-// in angle brackets or a '<' without its '>'.
+// A script that cannot be read or parsed ends the program with status 2.
+
+// Replaces the key script (tests; after headless_reset): reading starts at
+// its first key and the exhausted reads count from 0. False, with no keys
+// and a message in error, for an unknown name in angle brackets, a '<'
+// without its '>' or a character code page 437 lacks.
 bool headless_load_script(const std::string& script, std::string* error = nullptr);
 // Makes the console headless (tests), with a blank screen (0x07), the
 // cursor home, text attribute 0x07, video mode 3, the default cursor shape,
 // no keys, no snaps and no beeps.
 void headless_reset();
+// Tests: called whenever a headless program would wait or look for a key:
+// read_key and key_waiting (after the snaps due then) and sleep_ms. An
+// empty function removes it, and so does headless_reset.
+void headless_on_wait(std::function<void()> hook);
 // Every snap taken by this process since the last reset, in order.
 const std::vector<std::string>& headless_snaps();
 // Bells sounded since the last reset (beep and teletype BEL).
