@@ -448,6 +448,13 @@ int next_key() {
     return decode_character(wc);
 }
 
+// A terminal that cannot put the cursor anywhere (TERM=dumb) cannot show
+// a screen of cells.
+bool can_address_cursor() {
+    const char* cup = tigetstr("cup");
+    return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+}
+
 } // namespace
 
 bool terminal_start() {
@@ -466,6 +473,12 @@ bool terminal_start() {
         return false;
     }
     set_term(g_term.screen);
+    if (!can_address_cursor()) {
+        endwin();
+        delscreen(g_term.screen);
+        g_curses_on = 0;
+        return false;
+    }
     append_cap("sgr0");
     append_cap("cnorm");
     append_cap("rmkx");
