@@ -41,6 +41,9 @@ struct ChildTable {
 
 ChildTable child_table;
 std::map<std::string, std::unordered_set<long>> check_lists;
+// While collect_descendants runs, "CHILDREN.TMP" stays open for appending
+// instead of being opened for every parent; the file is the same.
+dos::Stream* open_counts = nullptr;
 
 // Each record as list_children reads it: number, birth date, birth place,
 // death date, death place, father, mother; the rest of the line skipped.
@@ -219,7 +222,9 @@ int list_children(dos::Stream& out, const std::string& parent, int generation) {
         }
     }
     descendant_counter = static_cast<uint16_t>(descendant_counter + count);
-    if (dos::StreamPtr counts = dos::open("CHILDREN.TMP", "a")) {
+    if (open_counts != nullptr) {
+        open_counts->printf("%s|%u\n", parent.c_str(), static_cast<unsigned>(count));
+    } else if (dos::StreamPtr counts = dos::open("CHILDREN.TMP", "a")) {
         counts->printf("%s|%u\n", parent.c_str(), static_cast<unsigned>(count));
     }
     return count;
@@ -256,33 +261,37 @@ int collect_descendants(const std::string& root, bool markers) {
     // (The name list copy stays in memory: the name list does not change
     // while the printer runs.)
     descendant_counter = 0;
-    auto marker = [&](const char* mode, int g) {
-        if (!markers) {
-            return;
+    if (markers) {
+        if (dos::StreamPtr counts = dos::open("CHILDREN.TMP", "w")) {
+            counts->printf("0|%u\n", 1u);
         }
-        if (dos::StreamPtr counts = dos::open("CHILDREN.TMP", mode)) {
-            counts->printf("0|%u\n", static_cast<unsigned>(g));
-        }
-    };
-    marker("w", 1);
+    }
     dos::StreamPtr desc = create_temp("DESC.TMP", base_files.names);
     if (!desc) {
         return 0;
     }
+    dos::StreamPtr counts = dos::open("CHILDREN.TMP", "a");
+    open_counts = counts.get();
     desc->printf("00000|%s\n", root.c_str());
     int last = list_children(*desc, root, 1);
     desc.reset();
     int g = 1;
+    auto marker = [&](int generation) {
+        if (markers && counts) {
+            counts->printf("0|%u\n", static_cast<unsigned>(generation));
+        }
+    };
     while (last != 0) {
         if (++g == kGenerationLimit) {
             break;
         }
-        marker("a", g);
+        marker(g);
         if (extend_descendants("DESC.TMP", "DESC1.TMP", g) == 0) {
             break;
         }
-        marker("a", ++g);
+        marker(++g);
         last = extend_descendants("DESC1.TMP", "DESC.TMP", g);
     }
+    open_counts = nullptr;
     return g;
 }

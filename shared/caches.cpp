@@ -11,7 +11,7 @@
 #include "platform/dos.h"
 #include "shared/config.h"
 
-#include <climits>
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 #include <utility>
@@ -361,6 +361,11 @@ struct IndexBuilder {
 std::shared_ptr<const NameTables> build_name_tables(FileCopy& copy) {
     auto t = std::make_shared<NameTables>();
     IndexBuilder index(copy);
+    const auto lines = static_cast<size_t>(std::count(copy.bytes.begin(), copy.bytes.end(), '\n'));
+    t->lines.reserve(lines + 1);
+    t->by_number.reserve(lines + 1);
+    t->by_name.reserve(lines + 1);
+    t->by_pair.reserve(lines + 1);
     copy.read_pos = 0;
     CopySource src{copy};
     NameEntry e;
@@ -383,6 +388,9 @@ std::shared_ptr<const NameTables> build_name_tables(FileCopy& copy) {
 std::shared_ptr<const GenTables> build_gen_tables(FileCopy& copy) {
     auto t = std::make_shared<GenTables>();
     IndexBuilder index(copy);
+    const auto lines = static_cast<size_t>(std::count(copy.bytes.begin(), copy.bytes.end(), '\n'));
+    t->records.reserve(lines + 1);
+    t->by_number.reserve(lines + 1);
     copy.read_pos = 0;
     CopySource src{copy};
     PersonRecord r;
