@@ -160,9 +160,14 @@ int poll_quit() {
     if (k == key::Esc) {
         std::string answer = "N";
         const bool was_dialog = dialog_mode;
+        // The box puts back the screen under it; the cursor goes back too,
+        // so that a report printing to the screen goes on where it was.
+        const int col = where_x();
+        const int row = where_y();
         dialog_mode = true;
         input_box("", "QUIT PRINTING?", "", answer, 2);
         dialog_mode = was_dialog;
+        goto_xy(col, row);
         return answer == "Y" ? key::Esc : 0;
     }
     return k;

@@ -320,6 +320,18 @@ TEST(PollQuit, QuitQuestionShowsInTheInputBox) {
     EXPECT_NE(con::headless_snaps()[0].find("QUIT PRINTING?"), std::string::npos);
 }
 
+TEST(PollQuit, ScreenPrintingGoesOnWhereItWasAfterTheQuestion) {
+    TempDir dir;
+    start_engine("0", "N", "SCREEN", "<poll><Esc><Enter>");
+    ASSERT_EQ(open_destination(), 1);
+    report_write("LINE 1\nLINE 2\n");
+    report.line_count = 2;
+    check_page();
+    report_write("LINE 3\n");
+    EXPECT_EQ(orvtest::row_text(3), "LINE 3");
+    EXPECT_EQ(orvtest::row_text(11), "") << "the box is gone";
+}
+
 TEST(TwoSided, PagesGoToTheSpoolFileOfTheirParity) {
     TempDir dir;
     start_engine();
