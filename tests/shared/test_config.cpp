@@ -74,7 +74,7 @@ TEST_F(ConfigTest, AShortFileEmptiesWhatItLacks) {
 }
 
 TEST_F(ConfigTest, OverlongAndOddValuesAreCut) {
-    write_file("ORVEN.DAT", std::string(50, 'X') + "|rest\r\n42\r\n\t\xff" "A\r\n");
+    write_file("ORVEN.DAT", std::string(50, 'X') + "\r\n42\r\n\t\xff" "A\r\n");
     load_config();
     EXPECT_EQ(suite_config.base_name, std::string(31, 'X'));
     EXPECT_EQ(suite_config.printer_type, "4");

@@ -11,6 +11,16 @@ using orvtest::write_file;
 
 namespace {
 
+// A .GEN line from its 25 fields (number first, sex last).
+std::string gen_line(std::vector<std::string> fields) {
+    fields.resize(25);
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        line += (i > 0 ? "|" : "") + fields[i];
+    }
+    return line + "\n";
+}
+
 dos::StreamPtr open_text(const std::string& bytes) {
     write_file("F.TXT", bytes);
     return dos::open("F.TXT", "r");
@@ -81,8 +91,13 @@ TEST(ReadNameEntry, NameLineWithAndWithoutFlag) {
 
 TEST(PersonRecord, ReadsEveryFieldAndWritesTheSameLine) {
     TempDir dir;
-    const std::string line = "12|12 JAN 1900|BOSTON|3 MAR 1970|SALEM|3|4|13|LYNN|1 JUN 1925|14|||"
-                             "|||||||FARMER|||||f\n";
+    std::vector<std::string> fields = {"12", "12 JAN 1900", "BOSTON", "3 MAR 1970", "SALEM",
+                                       "3",  "4",           "13",     "LYNN",       "1 JUN 1925",
+                                       "14"};
+    fields.resize(25);
+    fields[20] = "FARMER";
+    fields[24] = "f";
+    const std::string line = gen_line(fields);
     auto in = open_text(crlf(line));
     char num[6];
     ASSERT_EQ(read_field(num, 6, *in), '|');
@@ -112,13 +127,19 @@ TEST(PersonRecord, ReadsEveryFieldAndWritesTheSameLine) {
 TEST(PersonRecord, ShortAndLongLines) {
     TempDir dir;
     // A last record without its line end: -1, the caller drops it.
-    auto cut = open_text("7|1900|||||||");
+    std::string cut_line = gen_line({"7", "1900"});
+    cut_line.resize(cut_line.size() - 4); // the file ends inside the record
+    auto cut = open_text(cut_line);
     std::string n;
     read_field(n, 6, *cut);
     EXPECT_EQ(read_person(*cut), -1);
 
     // Extra fields after the sex are skipped; the next record reads fine.
-    auto extra = open_text(crlf("1|||||||||||||||||||||||||M|EXTRA|MORE\n2|||||||||||||||||||||||||F\n"));
+    std::string first = gen_line({"1"});
+    first.insert(first.size() - 1, "M|EXTRA|MORE");
+    std::string second = gen_line({"2"});
+    second.insert(second.size() - 1, "F");
+    auto extra = open_text(crlf(first + second));
     read_field(n, 6, *extra);
     EXPECT_EQ(read_person(*extra), '\n');
     EXPECT_EQ(current_person.sex, "M");
