@@ -36,11 +36,11 @@ const char* const kSelectionLists[3] = {"DOBS.TMP", "NUMBERS.TMP", "NAMES.TMP"};
 
 // Every working file of a run, deleted at its end in this order.
 const char* const kWorkingFiles[] = {
-    "BOOK.TMP",     "GEN.TMP",     "TABLE.TMP",  "INDEX.TMP",   "NAMES.TMP",   "CHILD.TMP",
-    "GCHILD.TMP",   "GGCHILD.TMP", "GGGCHILD.TMP", "NUMBERS.TMP", "EXPAND.TMP", "DOBS.TMP",
-    "TIME.TMP",     "EXTRA0.TMP",  "EXTRA1.TMP", "EXTRA2.TMP",  "EXTRA3.TMP",  "EXTRA4.TMP",
-    "EXTRA5.TMP",   "GRP.TMP",     "GRPCK.TMP",  "GRP1.TMP",    "GENCK.TMP",   "BIOCK.TMP",
-    "REFCK.TMP",    "DESC.TMP",    "DESC1.TMP",  "CHILDREN.TMP"};
+    "BOOK.TMP",   "GEN.TMP",     "TABLE.TMP",    "INDEX.TMP",   "NAMES.TMP",  "CHILD.TMP",
+    "GCHILD.TMP", "GGCHILD.TMP", "GGGCHILD.TMP", "NUMBERS.TMP", "EXPAND.TMP", "DOBS.TMP",
+    "TIME.TMP",   "EXTRA0.TMP",  "EXTRA1.TMP",   "EXTRA2.TMP",  "EXTRA3.TMP", "EXTRA4.TMP",
+    "EXTRA5.TMP", "GRP.TMP",     "GRPCK.TMP",    "GRP1.TMP",    "GENCK.TMP",  "BIOCK.TMP",
+    "REFCK.TMP",  "DESC.TMP",    "DESC1.TMP",    "CHILDREN.TMP"};
 
 // One command of the book script: its argument fields (buffer limits, 0
 // ends the list), the status text shown while it runs (second line of the
@@ -54,7 +54,9 @@ struct Command {
     bool separator;
 };
 
-void set_page(std::string* a) { report.page_number = static_cast<int16_t>(decimal_value(a[0])); }
+void set_page(std::string* a) {
+    report.page_number = static_cast<int16_t>(decimal_value(a[0]));
+}
 
 void set_subgroup(std::string* a) {
     book_run.expand = 0;
@@ -76,11 +78,21 @@ void set_sort(std::string* a) {
     book_run.sort_order = a[0] == "NAME" ? 2 : a[0] == "NUMBER" ? 1 : 0;
 }
 
-void set_contents_style(std::string* a) { book_run.long_contents = a[0] == "LONG" ? 1 : 0; }
-void odd_page(std::string*) { advance_to_odd_page(); }
-void heading(std::string* a) { print_section_heading(a[0]); }
-void register_style(std::string*) { book_run.numbering_style = 0; }
-void ngsq_style(std::string*) { book_run.numbering_style = 1; }
+void set_contents_style(std::string* a) {
+    book_run.long_contents = a[0] == "LONG" ? 1 : 0;
+}
+void odd_page(std::string*) {
+    advance_to_odd_page();
+}
+void heading(std::string* a) {
+    print_section_heading(a[0]);
+}
+void register_style(std::string*) {
+    book_run.numbering_style = 0;
+}
+void ngsq_style(std::string*) {
+    book_run.numbering_style = 1;
+}
 
 void cover(std::string* a) {
     print_title_page(a[0], a[1], a[2]);
@@ -95,6 +107,7 @@ void data_form(std::string* a) {
     print_data_form(a[0]);
 }
 
+// clang-format off
 const Command kCommands[] = {
     {"COVER", {50, 50, 31}, "PRINTING TITLE PAGE", cover, false},
     {"PAGE", {6}, nullptr, set_page, false},
@@ -131,6 +144,7 @@ const Command kCommands[] = {
     {"CONTENTS", {}, "PRINTING TABLE OF CONTENTS", [](std::string*) { print_contents(); }, false},
     {"TWOSIDE", {80}, nullptr, [](std::string* a) { two_sided_command(a[0]); }, false},
 };
+// clang-format on
 
 const Command* find_command(const std::string& keyword) {
     for (const Command& c : kCommands) {
@@ -264,8 +278,8 @@ bool is_selected(const std::string& number) {
 
 uint16_t next_selected(Walk mode) {
     if (mode == Walk::Start) {
-        const int order = book_run.sort_order >= 0 && book_run.sort_order <= 2
-                              ? book_run.sort_order : 0;
+        const int order =
+            book_run.sort_order >= 0 && book_run.sort_order <= 2 ? book_run.sort_order : 0;
         selection_list = dos::open(kSelectionLists[order], "r");
     }
     if (!selection_list) {

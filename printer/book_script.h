@@ -12,14 +12,14 @@
 
 // Held for one run of the printer; set by the script's option lines.
 struct BookRunState {
-    std::string two_sided = "N";  // "Y" while a two-sided printout is spooled
-    int cover_printed = 0;        // a title page was printed
-    int expand = 0;               // select the people of the expand list
-    std::string subgroup_letter;  // select people whose flag starts with it
-    int sort_order = 0;           // 0 birth date, 1 number, 2 name
-    int long_contents = 1;        // person entries and separators in the contents
-    int numbering_style = 0;      // 0 register, 1 NGSQ
-    int blank_form = 0;           // the next data form is a blank one
+    std::string two_sided = "N"; // "Y" while a two-sided printout is spooled
+    int cover_printed = 0;       // a title page was printed
+    int expand = 0;              // select the people of the expand list
+    std::string subgroup_letter; // select people whose flag starts with it
+    int sort_order = 0;          // 0 birth date, 1 number, 2 name
+    int long_contents = 1;       // person entries and separators in the contents
+    int numbering_style = 0;     // 0 register, 1 NGSQ
+    int blank_form = 0;          // the next data form is a blank one
 };
 
 extern BookRunState book_run;

@@ -2,4 +2,6 @@
 // planner wrote, section by section, and removes the working files.
 #include "printer/book_script.h"
 
-int main() { return run_book_printer(); }
+int main() {
+    return run_book_printer();
+}

@@ -84,8 +84,7 @@ void build_child_table() {
 }
 
 bool is_check_list(const std::string& file) {
-    return file == "BIOCK.TMP" || file == "REFCK.TMP" || file == "GENCK.TMP" ||
-           file == "GRPCK.TMP";
+    return file == "BIOCK.TMP" || file == "REFCK.TMP" || file == "GENCK.TMP" || file == "GRPCK.TMP";
 }
 
 // Calls fn with the integer value of every field of the file, until fn

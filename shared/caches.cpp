@@ -91,27 +91,37 @@ template <class Source> int read_name_line(NameEntry& e, Source& in) {
 // Fields 2 to 24 of a record, in file order, with their buffer sizes.
 std::string& data_field(PersonRecord& p, int i) {
     switch (i) {
-    case 0: return p.birth_date;
-    case 1: return p.birth_place;
-    case 2: return p.death_date;
-    case 3: return p.death_place;
-    case 4: return p.father;
-    case 5: return p.mother;
-    default: break;
+    case 0:
+        return p.birth_date;
+    case 1:
+        return p.birth_place;
+    case 2:
+        return p.death_date;
+    case 3:
+        return p.death_place;
+    case 4:
+        return p.father;
+    case 5:
+        return p.mother;
+    default:
+        break;
     }
     if (i < 18) {
         Marriage& m = p.spouses[(i - 6) / 3];
         switch ((i - 6) % 3) {
-        case 0: return m.spouse;
-        case 1: return m.place;
-        default: return m.date;
+        case 0:
+            return m.spouse;
+        case 1:
+            return m.place;
+        default:
+            return m.date;
         }
     }
     return p.items[i - 18];
 }
 
 constexpr int kDataFields = 23;
-constexpr int kDataSizes[kDataFields] = {12, 25, 12, 25, 6, 6, 6, 25, 12, 6, 25, 12,
+constexpr int kDataSizes[kDataFields] = {12, 25, 12, 25, 6,  6,  6,  25, 12, 6,  25, 12,
                                          6,  25, 12, 6,  25, 12, 32, 32, 32, 32, 32};
 
 // One .GEN record (number and fields 2 to 25), read as read_person reads
@@ -242,8 +252,8 @@ bool name_matches(const std::string& pattern, const std::string& name) {
     size_t start = 0;
     for (;;) {
         size_t blank = pattern.find(' ', start);
-        std::string word = pattern.substr(start, blank == std::string::npos ? std::string::npos
-                                                                           : blank - start);
+        std::string word =
+            pattern.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
         // An empty word (two blanks, or a blank at the end) matches nothing.
         if (word.empty()) {
             return false;
@@ -409,9 +419,12 @@ std::shared_ptr<const GenTables> build_gen_tables(FileCopy& copy) {
     const auto count = static_cast<int32_t>(t->records.size());
     for (int32_t i = 0; i < count; ++i) {
         const PersonRecord& rec = t->records[static_cast<size_t>(i)];
-        const std::string* named[6] = {&rec.father,            &rec.mother,
-                                       &rec.spouses[0].spouse, &rec.spouses[1].spouse,
-                                       &rec.spouses[2].spouse, &rec.spouses[3].spouse};
+        const std::string* named[6] = {&rec.father,
+                                       &rec.mother,
+                                       &rec.spouses[0].spouse,
+                                       &rec.spouses[1].spouse,
+                                       &rec.spouses[2].spouse,
+                                       &rec.spouses[3].spouse};
         for (int k = 0; k < 6; ++k) {
             const std::string& n = *named[k];
             bool seen = n.empty();
@@ -488,15 +501,21 @@ int load_gen_cache() {
     return 1;
 }
 
-void release_name_cache() { name_cache = NameCache{}; }
-void release_gen_cache() { gen_cache = GenCache{}; }
+void release_name_cache() {
+    name_cache = NameCache{};
+}
+void release_gen_cache() {
+    gen_cache = GenCache{};
+}
 
 void free_caches() {
     release_name_cache();
     release_gen_cache();
 }
 
-void clear_person() { current_person = PersonRecord{}; }
+void clear_person() {
+    current_person = PersonRecord{};
+}
 
 void find_name(std::string& name, std::string& number) {
     const bool number_given = decimal_value(number) != 0;
@@ -517,10 +536,10 @@ void find_name(std::string& name, std::string& number) {
     };
     if (load_name_cache()) {
         const NameTables& t = *name_cache.tables;
-        const std::unordered_map<std::string, int32_t>& map =
-            name.empty() ? t.by_number : number_given ? t.by_pair : t.by_name;
-        const std::string key =
-            name.empty() ? number : number_given ? name + '|' + number : name;
+        const std::unordered_map<std::string, int32_t>& map = name.empty()   ? t.by_number
+                                                              : number_given ? t.by_pair
+                                                                             : t.by_name;
+        const std::string key = name.empty() ? number : number_given ? name + '|' + number : name;
         auto it = map.find(key);
         if (it != map.end()) {
             accept(t.lines[static_cast<size_t>(it->second)]);

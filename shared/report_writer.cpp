@@ -69,7 +69,9 @@ void fall_back_to_screen() {
 
 } // namespace
 
-bool output_is_screen() { return report.output == &dos::std_out(); }
+bool output_is_screen() {
+    return report.output == &dos::std_out();
+}
 
 void close_output() {
     if (report.output == nullptr || output_is_screen()) {
@@ -189,7 +191,7 @@ int check_page() {
     if (poll_quit() == key::Esc) {
         report.quit_requested = 1;
     }
-    int limit = output_is_screen()          ? kScreenLines
+    int limit = output_is_screen()        ? kScreenLines
                 : report.page_number != 0 ? kNumberedPageLines
                                           : kPlainPageLines;
     if (report.line_count < limit) {
@@ -246,9 +248,15 @@ int end_page() {
     return pause_key;
 }
 
-void set_bold(int on) { send_emphasis(kBold, on); }
-void set_underline(int on) { send_emphasis(kUnderline, on); }
-void set_italic(int on) { send_emphasis(kItalic, on); }
+void set_bold(int on) {
+    send_emphasis(kBold, on);
+}
+void set_underline(int on) {
+    send_emphasis(kUnderline, on);
+}
+void set_italic(int on) {
+    send_emphasis(kItalic, on);
+}
 
 void center_line(const std::string& text) {
     if (report.output == nullptr) {
@@ -266,11 +274,11 @@ std::string roman_numeral(int n) {
         const char* text;
         bool repeat;
     };
-    static const Step steps[] = {
-        {1000, "m", true}, {900, "cm", false}, {500, "d", true}, {400, "cd", false},
-        {100, "c", true},  {90, "xc", false},  {50, "l", true},  {40, "xl", false},
-        {10, "x", true},   {9, "ix", false},   {5, "v", true},   {4, "iv", false},
-        {1, "i", true}};
+    static const Step steps[] = {{1000, "m", true},  {900, "cm", false}, {500, "d", true},
+                                 {400, "cd", false}, {100, "c", true},   {90, "xc", false},
+                                 {50, "l", true},    {40, "xl", false},  {10, "x", true},
+                                 {9, "ix", false},   {5, "v", true},     {4, "iv", false},
+                                 {1, "i", true}};
     std::string out;
     for (const Step& s : steps) {
         if (s.repeat) {

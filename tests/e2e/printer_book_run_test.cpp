@@ -18,9 +18,9 @@ using orvtest::write_file;
 namespace {
 
 const char* const kDatabase[] = {"SMALL.NAM", "SMALL.GEN"};
-const char* const kWorkingFiles[] = {"NAMES.TMP", "DOBS.TMP",  "NUMBERS.TMP", "GEN.TMP",
-                                     "GENCK.TMP", "GRP.TMP",   "GRPCK.TMP",   "BIOCK.TMP",
-                                     "REFCK.TMP"};
+const char* const kWorkingFiles[] = {"NAMES.TMP", "DOBS.TMP",  "NUMBERS.TMP",
+                                     "GEN.TMP",   "GENCK.TMP", "GRP.TMP",
+                                     "GRPCK.TMP", "BIOCK.TMP", "REFCK.TMP"};
 
 struct BookRun {
     orvtest::TempDir dir;
@@ -144,16 +144,16 @@ TEST(PrinterBookRun, PageNumbersFromAPageLineWithBoldCodesAndBareLineFeeds) {
     EXPECT_EQ(b.run("PAGE|7\nHEAD|ONE\nHEAD|TWO\n"), 0);
     const std::string lf = "\n";
     EXPECT_EQ(read_file("OUT.PRN"), "\033t\001" + heading("ONE", lf, "\033G", "\033H") +
-                                        page_end(4, 7, lf) +
-                                        heading("TWO", lf, "\033G", "\033H") + page_end(4, 8, lf));
+                                        page_end(4, 7, lf) + heading("TWO", lf, "\033G", "\033H") +
+                                        page_end(4, 8, lf));
 }
 
 TEST(PrinterBookRun, CleanUpRemovesEveryWorkingFileAndKeepsTheSpoolFiles) {
     BookRun b;
-    for (const char* f : {"TWOSIDE1.TMP", "TWOSIDE2.TMP", "OTHER.TMP", "NOTES.TXT", "TABLE.TMP",
-                          "INDEX.TMP", "EXPAND.TMP", "CHILD.TMP", "GCHILD.TMP", "GGCHILD.TMP",
-                          "GGGCHILD.TMP", "TIME.TMP", "EXTRA0.TMP", "EXTRA1.TMP", "EXTRA2.TMP",
-                          "EXTRA3.TMP", "EXTRA4.TMP", "EXTRA5.TMP", "DESC.TMP", "DESC1.TMP",
+    for (const char* f : {"TWOSIDE1.TMP", "TWOSIDE2.TMP", "OTHER.TMP",  "NOTES.TXT",  "TABLE.TMP",
+                          "INDEX.TMP",    "EXPAND.TMP",   "CHILD.TMP",  "GCHILD.TMP", "GGCHILD.TMP",
+                          "GGGCHILD.TMP", "TIME.TMP",     "EXTRA0.TMP", "EXTRA1.TMP", "EXTRA2.TMP",
+                          "EXTRA3.TMP",   "EXTRA4.TMP",   "EXTRA5.TMP", "DESC.TMP",   "DESC1.TMP",
                           "CHILDREN.TMP"}) {
         write_file(f, "X\r\n");
     }
@@ -207,7 +207,9 @@ TEST(PrinterBookRun, BadScriptLines) {
     BookRun b;
     EXPECT_EQ(b.run("FOO|BAR\nhead|lower\nPAGE|ABC\nTRAD|12345\nDESC|99999999\n"
                     "HE\tAD|CONTROL\x01 CHARS\r\r\n"
-                    "HEAD|" + std::string(50, 'W') + "\n"
+                    "HEAD|" +
+                    std::string(50, 'W') +
+                    "\n"
                     "SUBGROUP|\n\n\n"
                     "HEAD|NOT PRINTED"),
               0);
@@ -231,12 +233,14 @@ TEST(PrinterBookRun, ScreenDestinationPausesAndStopsOnEsc) {
     b.settings("1", "N", "SCREEN");
     // First pause: 'x' typed into the field, the screen taken, Enter. Second
     // pause: Esc stops printing. The last screenful pauses once more.
-    EXPECT_EQ(b.run("HEAD|ONE\nHEAD|TWO\nHEAD|THREE\nHEAD|FOUR\n", "x<snap><Enter><Esc><snap><Enter>"),
-              0);
+    EXPECT_EQ(
+        b.run("HEAD|ONE\nHEAD|TWO\nHEAD|THREE\nHEAD|FOUR\n", "x<snap><Enter><Esc><snap><Enter>"),
+        0);
     const auto screens = b.screens();
     ASSERT_EQ(screens.size(), 3u);
     const std::string centre(38, ' ');
-    EXPECT_EQ(screens[0], screen_rows({"", "", centre + "ONE", "", "", "        Press <ENTER> to continue x"}));
+    EXPECT_EQ(screens[0],
+              screen_rows({"", "", centre + "ONE", "", "", "        Press <ENTER> to continue x"}));
     EXPECT_EQ(screens[1], screen_rows({"", "", std::string(37, ' ') + "THREE"}));
     EXPECT_NE(screens[2].find("REMOVING TEMPORARY FILES"), std::string::npos);
     EXPECT_EQ(screens[2].find("THREE"), std::string::npos) << "cleared after the last pause";

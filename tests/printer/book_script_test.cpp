@@ -148,8 +148,14 @@ TEST_F(BookScriptTest, BadLinesAreReadAsTheFieldReaderReadsThem) {
         {"fields after an unknown keyword are read as keywords", "FOO|PAGE|8\n", 8, ""},
         {"keywords are upper case", "page|9\n", 1, ""},
         {"empty lines", "\n\n|\nPAGE|4\n", 4, ""},
-        {"control characters dropped", "PA\tGE|1\x01" "2\r\r\n", 12, ""},
-        {"byte 255 dropped", "PAGE|\xff" "3\n", 3, ""},
+        {"control characters dropped",
+         "PA\tGE|1\x01"
+         "2\r\r\n",
+         12, ""},
+        {"byte 255 dropped",
+         "PAGE|\xff"
+         "3\n",
+         3, ""},
         {"over-long field cut", "SUBGROUP|xyz\n", 1, "x"},
         {"over-long number cut to five digits", "PAGE|1234567\n", 12345, ""},
         {"non-numeric page turns numbering off", "PAGE|ONE\n", 0, ""},
@@ -170,12 +176,17 @@ TEST_F(BookScriptTest, OptionLinesSetTheRunState) {
         int long_contents;
         int numbering_style;
     } cases[] = {
-        {"SORT|DOB\n", 0, 1, 0},          {"SORT|NAME\n", 2, 1, 0},
-        {"SORT|NUMBER\n", 1, 1, 0},       {"SORT|name\n", 0, 1, 0},
-        {"SORT|\n", 0, 1, 0},             {"SORT|NAME\nSORT|AGE\n", 0, 1, 0},
-        {"TC|SHORT\n", 0, 0, 0},          {"TC|LONG\n", 0, 1, 0},
+        {"SORT|DOB\n", 0, 1, 0},
+        {"SORT|NAME\n", 2, 1, 0},
+        {"SORT|NUMBER\n", 1, 1, 0},
+        {"SORT|name\n", 0, 1, 0},
+        {"SORT|\n", 0, 1, 0},
+        {"SORT|NAME\nSORT|AGE\n", 0, 1, 0},
+        {"TC|SHORT\n", 0, 0, 0},
+        {"TC|LONG\n", 0, 1, 0},
         {"TC|SHORT\nTC|WHATEVER\n", 0, 0, 0},
-        {"NGSQ\n", 0, 1, 1},              {"NGSQ\nREGISTER\n", 0, 1, 0},
+        {"NGSQ\n", 0, 1, 1},
+        {"NGSQ\nREGISTER\n", 0, 1, 0},
     };
     for (const auto& c : cases) {
         start();
@@ -297,7 +308,8 @@ TEST_F(BookScriptTest, HeadingsWithPageNumberingOnAndOffTwoSided) {
          heading("A") + page_end(4, 0) + heading("B"), 0},
         {"ODDPAGE one-sided does nothing", "HEAD|A\nODDPAGE\nHEAD|B\n",
          heading("A") + page_end(4, 1) + heading("B"), 2},
-        {"ODDPAGE after odd page 3 adds an empty page 4; a second does nothing", "PAGE|3\nHEAD|A\nODDPAGE\nODDPAGE\n",
+        {"ODDPAGE after odd page 3 adds an empty page 4; a second does nothing",
+         "PAGE|3\nHEAD|A\nODDPAGE\nODDPAGE\n",
          heading("A") + page_end(4, 3) + "\r\n" + page_end(1, 4), 5},
         {"heading cut to 39 characters", "HEAD|" + std::string(45, 'X') + "\n",
          heading(std::string(39, 'X')), 1},

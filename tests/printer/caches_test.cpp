@@ -20,7 +20,9 @@ namespace {
 
 enum class Path { Memory, Scan };
 const Path kPaths[] = {Path::Memory, Path::Scan};
-const char* path_name(Path p) { return p == Path::Memory ? "copy in memory" : "file scan"; }
+const char* path_name(Path p) {
+    return p == Path::Memory ? "copy in memory" : "file scan";
+}
 
 // The database DB.NAM / DB.GEN in the current directory, lookups by the
 // given path.
@@ -48,8 +50,8 @@ struct CacheTest : ::testing::Test {
 
 // A .GEN line: number, the 23 data fields, sex.
 std::string gen(const std::string& number, const std::string& sex, const std::string& father = "",
-                const std::string& mother = "",
-                std::initializer_list<const char*> spouses = {}, const std::string& birth = "") {
+                const std::string& mother = "", std::initializer_list<const char*> spouses = {},
+                const std::string& birth = "") {
     std::string s = number + "|" + birth + "|||";
     s += "|" + father + "|" + mother;
     int slots = 0;
@@ -118,10 +120,10 @@ TEST_F(CacheTest, MatchNameFindsTheFirstNameWithThePatternWords) {
         const char* text;
         const char* result;
     } cases[] = {
-        {"?SMITH", "1"},    {"?smith", "1"},     {"?jones", "2"},       {"?SMI JO", "6"},
-        {"?PET SMI", "3"},  {"?SMI PET", "0"},   {"?XYZ", "0"},         {"?SMITH ", "0"},
-        {"?SMI  JO", "0"},  {"? SMITH", "0"},    {"?", "0"},            {"SMITH", "SMITH"},
-        {"", ""},           {"12", "12"},
+        {"?SMITH", "1"},   {"?smith", "1"},   {"?jones", "2"}, {"?SMI JO", "6"},
+        {"?PET SMI", "3"}, {"?SMI PET", "0"}, {"?XYZ", "0"},   {"?SMITH ", "0"},
+        {"?SMI  JO", "0"}, {"? SMITH", "0"},  {"?", "0"},      {"SMITH", "SMITH"},
+        {"", ""},          {"12", "12"},
     };
     for (Path path : kPaths) {
         use_database(kNames, "", path);
@@ -205,12 +207,11 @@ TEST_F(CacheTest, FindPersonInfersTheSexFromOtherRecords) {
     // 14 is named as mother, then as father, both after the record.
     // 15 has no record of its own but is named as father.
     // 17 has the sex F although named as a father.
-    const std::string records = gen("30", "", "11") + gen("31", "F", "13", "", {"12"}) +
-                                gen("10", "") + gen("11", "") + gen("12", "") + gen("13", "") +
-                                gen("14", "") + gen("16", "") + gen("17", "F") +
-                                gen("32", "", "15", "10") + gen("33", "", "", "13") +
-                                gen("34", "", "", "14") + gen("35", "", "14") +
-                                gen("36", "", "17", "", {"16"});
+    const std::string records =
+        gen("30", "", "11") + gen("31", "F", "13", "", {"12"}) + gen("10", "") + gen("11", "") +
+        gen("12", "") + gen("13", "") + gen("14", "") + gen("16", "") + gen("17", "F") +
+        gen("32", "", "15", "10") + gen("33", "", "", "13") + gen("34", "", "", "14") +
+        gen("35", "", "14") + gen("36", "", "17", "", {"16"});
     struct Case {
         const char* number;
         int found;
@@ -260,9 +261,10 @@ TEST_F(CacheTest, RecordCutShortByTheEndOfTheFileIsNotFound) {
 }
 
 TEST_F(CacheTest, ReciprocalSpousesComeWithTheirPlaceAndDate) {
-    const std::string records = gen("20", "M", "", "", {"21"}) + gen("21", "F", "", "", {"20"}) +
-                                gen("22", "F", "", "", {"5", "20"}) + gen("23", "F", "", "", {"20"}) +
-                                gen("24", "F", "", "", {"20", "20"}) + gen("25", "F", "", "", {"20"});
+    const std::string records =
+        gen("20", "M", "", "", {"21"}) + gen("21", "F", "", "", {"20"}) +
+        gen("22", "F", "", "", {"5", "20"}) + gen("23", "F", "", "", {"20"}) +
+        gen("24", "F", "", "", {"20", "20"}) + gen("25", "F", "", "", {"20"});
     for (Path path : kPaths) {
         use_database("", records, path);
         ASSERT_EQ(find_person("20"), 1);
@@ -345,7 +347,8 @@ TEST_F(CacheTest, CopyAndScanAgreeOnRandomDatabases) {
         for (size_t i = 0; i < results[0].size(); ++i) {
             const Result& a = results[0][i];
             const Result& b = results[1][i];
-            const std::string where = "seed " + std::to_string(seed) + " number " + std::to_string(i);
+            const std::string where =
+                "seed " + std::to_string(seed) + " number " + std::to_string(i);
             EXPECT_EQ(a.found, b.found) << where;
             EXPECT_EQ(a.added, b.added) << where;
             EXPECT_EQ(a.person.sex, b.person.sex) << where;

@@ -1,10 +1,10 @@
 // The report output engine: destinations, page ends with padding and page
 // numbers, emphasis codes per printer type, line ends, the screen pause,
 // the keyboard poll and two-sided page routing.
+#include "platform/console.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
 #include "shared/screen_kit.h"
-#include "platform/console.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -59,7 +59,9 @@ std::string blank_lines(int n) {
     return s;
 }
 
-std::string spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
+std::string spaces(int n) {
+    return std::string(static_cast<size_t>(n), ' ');
+}
 
 } // namespace
 
@@ -67,9 +69,10 @@ TEST(RomanNumeral, LowerCaseNumerals) {
     const struct {
         int n;
         const char* roman;
-    } cases[] = {{1, "i"},    {3, "iii"},    {4, "iv"},   {9, "ix"},      {14, "xiv"},
-                 {40, "xl"},  {49, "xlix"},  {90, "xc"},  {400, "cd"},    {944, "cmxliv"},
-                 {1994, "mcmxciv"}, {3888, "mmmdccclxxxviii"}, {0, ""}, {-3, ""}};
+    } cases[] = {{1, "i"},    {3, "iii"},      {4, "iv"},         {9, "ix"},
+                 {14, "xiv"}, {40, "xl"},      {49, "xlix"},      {90, "xc"},
+                 {400, "cd"}, {944, "cmxliv"}, {1994, "mcmxciv"}, {3888, "mmmdccclxxxviii"},
+                 {0, ""},     {-3, ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(roman_numeral(c.n), c.roman) << c.n;
     }
@@ -80,7 +83,7 @@ TEST(EndPage, PadsTo58LinesAndCentresTheNumberOnLine59) {
         const char* id;
         int page;
         bool roman;
-        int lines;     // written, checked after every per_check lines
+        int lines; // written, checked after every per_check lines
         int per_check;
         std::string expected;
         int next_page;
@@ -91,8 +94,8 @@ TEST(EndPage, PadsTo58LinesAndCentresTheNumberOnLine59) {
          5},
         {"roman page 40", 40, true, 56, 1,
          lines(1, 56) + blank_lines(2) + spaces(38) + "-xl-\r\n\f", 41},
-        {"page 123", 123, false, 56, 1,
-         lines(1, 56) + blank_lines(2) + spaces(37) + "-123-\r\n\f", 124},
+        {"page 123", 123, false, 56, 1, lines(1, 56) + blank_lines(2) + spaces(37) + "-123-\r\n\f",
+         124},
         {"numbering off ends after 59 lines, no padding", 0, false, 59, 1, lines(1, 59) + "\f", 0},
         {"a report passing the limit gets no padding", 7, false, 60, 5,
          lines(1, 60) + spaces(38) + "-7-\r\n\f", 8},

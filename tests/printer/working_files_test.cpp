@@ -102,7 +102,7 @@ TEST_F(WorkingFilesTest, IsListedComparesNumbersAsIntegers) {
     const struct {
         const char* number;
         bool listed;
-    } cases[] = {{"12", true},  {"0012", true}, {"34", true}, {"5", true},  {"7", true},
+    } cases[] = {{"12", true}, {"0012", true}, {"34", true},       {"5", true},    {"7", true},
                  {"8", false}, {"123", false}, {"1234567", false}, {"12345", true}};
     for (const char* file : {"GENCK.TMP", "OTHER.TMP"}) {
         forget_working_file_tables();
