@@ -6,6 +6,12 @@
 // by "\n", read with the field reader; a command whose fields run into the
 // end of the file is not executed:
 //   "SUBGROUP|a"  "SORT|NAME"  "HEAD|THE SMITH FAMILY"  "TRAD|0"  "INDEX"
+//
+// Selection lists "DOBS.TMP", "NUMBERS.TMP", "NAMES.TMP" (the planner's):
+//   sort key (31), name (31), number (6), birth date (12), flag (2)
+//   "19000112|JOHN SMITH|1|12 JAN 1900|A"
+// Expand list "EXPAND.TMP" (binary): 16-bit little-endian person numbers,
+// the first word of each "INDEX.TMP" pair: 0C 00 05 00 = persons 12 and 5.
 #include "printer/book_script.h"
 
 #include "platform/dos.h"
