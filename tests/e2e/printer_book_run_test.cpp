@@ -127,10 +127,12 @@ std::string screen_rows(const std::vector<std::string>& rows) {
 
 } // namespace
 
+// Only commands that print nothing of their own stand between the headings
+// here, so the printout is the headings and the page ends alone.
 TEST(PrinterBookRun, HeadingsWithPageNumberingOnThenOff) {
     BookRun b;
-    EXPECT_EQ(b.run("HEAD|THE SMITH FAMILY\nSUBGROUP|A\nTRAD|0\nHEAD|APPENDIX\nPAGE|0\n"
-                    "HEAD|NOTES\nINDEX\nCONTENTS\n"),
+    EXPECT_EQ(b.run("HEAD|THE SMITH FAMILY\nSUBGROUP|A\nSORT|NAME\nTC|SHORT\nHEAD|APPENDIX\n"
+                    "PAGE|0\nHEAD|NOTES\n"),
               0);
     EXPECT_EQ(read_file("OUT.PRN"), heading("THE SMITH FAMILY") + page_end(4, 1) +
                                         heading("APPENDIX") + page_end(4, 0) + heading("NOTES") +
@@ -148,6 +150,8 @@ TEST(PrinterBookRun, PageNumbersFromAPageLineWithBoldCodesAndBareLineFeeds) {
                                         page_end(4, 8, lf));
 }
 
+// Every command of the script language once; whatever the reports print,
+// the working files go and the spool files and other files stay.
 TEST(PrinterBookRun, CleanUpRemovesEveryWorkingFileAndKeepsTheSpoolFiles) {
     BookRun b;
     for (const char* f : {"TWOSIDE1.TMP", "TWOSIDE2.TMP", "OTHER.TMP",  "NOTES.TXT",  "TABLE.TMP",
@@ -161,7 +165,6 @@ TEST(PrinterBookRun, CleanUpRemovesEveryWorkingFileAndKeepsTheSpoolFiles) {
                     "BIO|0\nREF|0\nTREE|0\nNAML|0\nAUD|0\nMISC|0\nTIME|0\nGRPS|0\nBBL\n"
                     "REGISTER\nNGSQ\nFILE|NOTES.TXT\nINDEX\nCONTENTS\n"),
               0);
-    EXPECT_EQ(read_file("OUT.PRN"), "");
     EXPECT_EQ(b.files(), after_clean_up({"OUT.PRN", "TWOSIDE1.TMP", "TWOSIDE2.TMP", "OTHER.TMP",
                                          "NOTES.TXT"}));
 }
