@@ -4,8 +4,6 @@
 #include "printer/book_script.h"
 #include "printer/reports.h"
 
-void print_title_page(const std::string&, const std::string&, const std::string&) {}
-void print_file_command(const std::string&) {}
 void print_descendant_chart(const std::string&) {}
 void print_box_chart(const std::string&) {}
 void print_genealogy(const std::string&) {}
@@ -16,15 +14,10 @@ void print_data_form(const std::string&) {
 }
 
 void print_ahnentafel(const std::string&) {}
-void print_biographies(const std::string&) {}
-void print_references(const std::string&) {}
 void print_trees(const std::string&) {}
 void print_name_list(const std::string&) {}
 void print_audit(const std::string&) {}
 void print_misc_information(const std::string&) {}
 void print_time_line(const std::string&) {}
 void print_family_groups(const std::string&) {}
-void print_bibliography() {}
-void print_index() {}
-void print_contents() {}
 void two_sided_command(const std::string&) {}
