@@ -325,12 +325,14 @@ TEST_F(BookScriptTest, HeadingsWithPageNumberingOnAndOffTwoSided) {
     }
 }
 
+// The reports here are given a person who is not in the name list, so
+// that they print nobody and the contents hold the separators alone.
 TEST_F(BookScriptTest, ReportsAddSeparatorsInLongContentsOnly) {
-    run("TRAD|0\nDESC|3\nNAML|0\nFORM|BLANK\nGRPS|12345\nAHN|X\n");
+    run("TRAD|99\nDESC|99\nNAML|99\nFORM|BLANK\nGRPS|12345\nAHN|99\n");
     EXPECT_EQ(read_file("TABLE.TMP"), crlf("        \n        \n        \n        \n        \n"));
     EXPECT_EQ(book_run.blank_form, 0) << "the blank form was taken";
     dos::remove_file("TABLE.TMP");
-    run("TC|SHORT\nTRAD|0\nHEAD|H\nBOX|0\n");
+    run("TC|SHORT\nTRAD|99\nHEAD|H\nBOX|99\n");
     EXPECT_EQ(read_file("TABLE.TMP"), crlf("        H" + std::string(59, '.') + "1\n\n        \n"));
 }
 
@@ -345,12 +347,17 @@ TEST_F(BookScriptTest, StatusTextsOnlyWhenOutputIsNotTheScreen) {
     };
     EXPECT_EQ(orvtest::row_text(11), box_row(19, "PRINTING"));
     EXPECT_EQ(orvtest::row_text(12), box_row(18, "NOTES.TXT"));
-    run("TRAD|0\n");
+    run("TRAD|99\n");
     EXPECT_NE(con::screen_text().find("PRINTING TRADITIONAL GENEALOGY"), std::string::npos);
 
     start("SCREEN");
-    run("TRAD|0\nCOVER|T|S|C\n");
+    run("TRAD|99\nDESC|99\n");
     EXPECT_EQ(con::screen_text().find("PRINTING"), std::string::npos);
+}
+
+TEST_F(BookScriptTest, CoverMarksTheTitlePagePrinted) {
+    EXPECT_EQ(book_run.cover_printed, 0);
+    run("COVER|A TITLE|A SUBTITLE|A COMPILER\n");
     EXPECT_EQ(book_run.cover_printed, 1);
 }
 
