@@ -316,7 +316,7 @@ bool load_copy(const std::string& name, FileCopy& copy) {
     }
     const long length = dos::file_length(name);
     const int64_t needed = static_cast<int64_t>(length < 0 ? 0 : length) + 1;
-    if (static_cast<int64_t>(dos::free_memory()) - kReservedMemory < needed) {
+    if (static_cast<int64_t>(free_far_memory()) - kReservedMemory < needed) {
         return false;
     }
     copy.bytes.clear();
@@ -477,6 +477,17 @@ std::shared_ptr<const GenTables> build_gen_tables(FileCopy& copy) {
 }
 
 } // namespace
+
+uint32_t free_far_memory() {
+    int64_t held = 0;
+    for (const FileCopy* c : {&name_cache.copy, &gen_cache.copy}) {
+        if (c->loaded) {
+            held += static_cast<int64_t>(c->bytes.size() + c->index.size() * sizeof(uint32_t));
+        }
+    }
+    const int64_t left = static_cast<int64_t>(dos::free_memory()) - held;
+    return left > 0 ? static_cast<uint32_t>(left) : 0;
+}
 
 int load_name_cache() {
     if (name_cache.copy.loaded) {

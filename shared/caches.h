@@ -59,6 +59,10 @@ extern std::string found_flag;
 // position. A 0 byte is the end (the position stays on it, -1 returned).
 int read_field(std::string& out, int size, FileCopy& copy);
 
+// The far memory still free: what the machine offers (dos::free_memory)
+// less what the copies and their indexes hold.
+uint32_t free_far_memory();
+
 // 1 when the copy is (already) in memory, 0 when it is not.
 int load_name_cache();
 int load_gen_cache();

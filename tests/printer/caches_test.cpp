@@ -185,6 +185,27 @@ TEST_F(CacheTest, MemoryIsRefusedBelowTheFileLengthPlusTheReserve) {
     }
 }
 
+TEST_F(CacheTest, TheRecordCopyMustFitBesideTheNameCopy) {
+    const std::string records = gen("1", "M") + gen("2", "", "1");
+    use_database(kNames, records, Path::Memory);
+    const int64_t gen_length = static_cast<int64_t>(orvtest::read_file("DB.GEN").size());
+    for (int64_t spare : {int64_t{0}, int64_t{1}}) {
+        free_caches();
+        dos::faults().free_memory_bytes = 10'000'000;
+        ASSERT_EQ(load_name_cache(), 1);
+        const int64_t held = 10'000'000 - static_cast<int64_t>(free_far_memory());
+        EXPECT_EQ(held, static_cast<int64_t>(name_cache.copy.bytes.size()) + 40000);
+        dos::faults().free_memory_bytes = held + 50000 + gen_length + spare;
+        EXPECT_EQ(load_gen_cache(), spare >= 1 ? 1 : 0) << spare;
+        // Either way the lookups answer alike.
+        EXPECT_EQ(find_person("2"), 1);
+        EXPECT_EQ(current_person.father, "1");
+        std::string name, number = "3";
+        find_name(name, number);
+        EXPECT_EQ(name, "PETER SMITH");
+    }
+}
+
 TEST_F(CacheTest, MissingFilesFindNothing) {
     for (Path path : kPaths) {
         use_database("", "", path);
