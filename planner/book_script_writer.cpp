@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kOptionsWidth = 28;
 
 // Codes that print a report section: their lines are the option lines.
-const char* const kReportCodes[] = {"TREE", "BIO", "GRPS", "REF",  "AHN",  "DESC", "BOX",
+const char* const kReportCodes[] = {"TREE", "BIO",  "GRPS", "REF", "AHN",  "DESC", "BOX",
                                     "TRAD", "FORM", "NAML", "AUD", "MISC", "TIME"};
 
 bool is_report_code(const std::string& code) {
@@ -33,10 +33,17 @@ struct OptionWord {
     const char* line;
 };
 const OptionWord kOptionWords[] = {
-    {"SORT NUMBER", "SORT|NUMBER\n"}, {"SORT NAMES", "SORT|NAME\n"}, {"SORT DOBS", "SORT|DOB\n"},
-    {"TC LONG", "TC|LONG\n"},         {"TC SHORT", "TC|SHORT\n"},    {"SUBGROUP ", nullptr},
-    {"EXPAND", "EXPAND\n"},           {"ALL", "ALL\n"},              {"NGSQ", "NGSQ\n"},
-    {"BLANK", nullptr},               {"REGISTER", "REGISTER\n"},
+    {"SORT NUMBER", "SORT|NUMBER\n"},
+    {"SORT NAMES", "SORT|NAME\n"},
+    {"SORT DOBS", "SORT|DOB\n"},
+    {"TC LONG", "TC|LONG\n"},
+    {"TC SHORT", "TC|SHORT\n"},
+    {"SUBGROUP ", nullptr},
+    {"EXPAND", "EXPAND\n"},
+    {"ALL", "ALL\n"},
+    {"NGSQ", "NGSQ\n"},
+    {"BLANK", nullptr},
+    {"REGISTER", "REGISTER\n"},
 };
 
 bool ends_number(char c) {

@@ -3,8 +3,8 @@
 // name and number fields of a person as they are typed.
 #include "planner/form.h"
 
-#include "platform/console.h"
 #include "planner/text.h"
+#include "platform/console.h"
 #include "shared/screen_kit.h"
 
 int form_cursor = 0;
@@ -28,7 +28,9 @@ int last_index(const FormField* fields) {
     return i;
 }
 
-int next_index(const FormField* fields, int i) { return fields[i + 1].column != 0 ? i + 1 : i; }
+int next_index(const FormField* fields, int i) {
+    return fields[i + 1].column != 0 ? i + 1 : i;
+}
 
 bool is_pair_name(const FormField* fields, int i) {
     return fields[i].width == kNameWidth && fields[i + 1].column != 0 &&
@@ -154,7 +156,9 @@ int edit_form(FormField* fields, int start, int mode) {
             }
             i = next_index(fields, i);
             break;
-        case key::Right: i = next_index(fields, i); break;
+        case key::Right:
+            i = next_index(fields, i);
+            break;
         case key::Left:
             if (i > 0) {
                 --i;
@@ -195,8 +199,11 @@ int edit_form(FormField* fields, int start, int mode) {
         case key::F7:
         case key::F8:
         case key::F9:
-        case key::F10: return k;
-        default: i = next_index(fields, i); break;
+        case key::F10:
+            return k;
+        default:
+            i = next_index(fields, i);
+            break;
         }
         // Steps are made to stay inside their table; a table that says
         // otherwise stops at its ends.

@@ -8,11 +8,11 @@
 // One field of a form. A form is a table of fields ended by one whose
 // column is 0; a field's index is its place in that table.
 struct FormField {
-    int column = 0;  // 1-based screen position of the first character
+    int column = 0; // 1-based screen position of the first character
     int row = 0;
-    int width = 0;   // text buffer size with the terminator: width - 1 characters
-    int up_step = 0;   // fields back for Up; 0 = Up does not move
-    int down_step = 0; // fields on for Down; 0 = Down does not move
+    int width = 0;               // text buffer size with the terminator: width - 1 characters
+    int up_step = 0;             // fields back for Up; 0 = Up does not move
+    int down_step = 0;           // fields on for Down; 0 = Down does not move
     std::string* text = nullptr; // owned by whoever owns the data
 };
 

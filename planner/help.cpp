@@ -16,10 +16,12 @@ namespace {
 constexpr int kLeft = 9, kTop = 7, kRight = 72, kBottom = 18;
 constexpr int kTextCol = 11, kFirstRow = 8, kPageRows = 10;
 constexpr int kMaxStarts = 256;
-constexpr int kLineLimit = 80; // read_field size: at most 79 characters
+constexpr int kLineLimit = 80;      // read_field size: at most 79 characters
 constexpr uint8_t kHelpAttr = 0x70; // black on light grey
 
-uint8_t help_attr(uint8_t, int, int) { return kHelpAttr; }
+uint8_t help_attr(uint8_t, int, int) {
+    return kHelpAttr;
+}
 
 const ScreenImage& help_window() {
     static const ScreenImage image = make_image(
@@ -106,12 +108,23 @@ void show_help(const std::string& file) {
     for (;;) {
         show_page(*in, starts, top);
         switch (get_key()) {
-        case key::Esc: restore_area(under, kLeft, kTop, kRight, kBottom); return;
-        case key::PgUp: top -= 20; break;
-        case key::Up: top -= 11; break;
-        case key::Home: top = 0; break;
-        case key::End: top = starts.count - 1 - 10; break;
-        case key::PgDn: break;
+        case key::Esc:
+            restore_area(under, kLeft, kTop, kRight, kBottom);
+            return;
+        case key::PgUp:
+            top -= 20;
+            break;
+        case key::Up:
+            top -= 11;
+            break;
+        case key::Home:
+            top = 0;
+            break;
+        case key::End:
+            top = starts.count - 1 - 10;
+            break;
+        case key::PgDn:
+            break;
         default:
             if (starts.present(top + 1)) {
                 top -= 9;

@@ -3,12 +3,12 @@
 // up and down steps, and the main loop that dispatches the function keys.
 #include "planner/outline.h"
 
-#include "platform/console.h"
 #include "planner/book_script_writer.h"
 #include "planner/screen_image.h"
 #include "planner/setup_screen.h"
 #include "planner/templates.h"
 #include "planner/text.h"
+#include "platform/console.h"
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/screen_kit.h"
@@ -133,13 +133,19 @@ void run_menu() {
             change_base_name();
         }
         switch (k) {
-        case key::F1: show_help("BOOK.HLP"); break;
+        case key::F1:
+            show_help("BOOK.HLP");
+            break;
         case key::F2: // the name list browser comes with its own screen
         case key::F3: // the search of the data files, likewise
         case key::F6: // the date audit, likewise
             break;
-        case key::F4: print_book(1); break;
-        case key::F5: print_book(2); break;
+        case key::F4:
+            print_book(1);
+            break;
+        case key::F5:
+            print_book(2);
+            break;
         case key::F7:
             if (template_prompt() != key::Esc) {
                 load_template();
@@ -158,7 +164,8 @@ void run_menu() {
             clear_plan();
             draw_form_values(fields);
             break;
-        default: break; // PgUp and PgDn
+        default:
+            break; // PgUp and PgDn
         }
     }
 }

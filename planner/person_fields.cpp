@@ -3,8 +3,8 @@
 // a number belong together, and adding a new person to the name list.
 #include "planner/form.h"
 
-#include "platform/dos_file.h"
 #include "planner/text.h"
+#include "platform/dos_file.h"
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/records.h"

@@ -122,18 +122,35 @@ void setup_screen() {
             switch (k) {
             case 0:
             case key::Right:
-            case key::Down: i = i < last ? i + 1 : i; break;
+            case key::Down:
+                i = i < last ? i + 1 : i;
+                break;
             case key::Left:
-            case key::Up: i = i > 0 ? i - 1 : i; break;
-            case key::Home: i = 0; break;
-            case key::End: i = last; break;
-            case key::F1: show_help("SETUP.HLP"); break;
-            case key::F2: suite_config.monochrome = suite_config.monochrome == "Y" ? "N" : "Y"; break;
-            case key::F8: save_config(); break;
+            case key::Up:
+                i = i > 0 ? i - 1 : i;
+                break;
+            case key::Home:
+                i = 0;
+                break;
+            case key::End:
+                i = last;
+                break;
+            case key::F1:
+                show_help("SETUP.HLP");
+                break;
+            case key::F2:
+                suite_config.monochrome = suite_config.monochrome == "Y" ? "N" : "Y";
+                break;
+            case key::F8:
+                save_config();
+                break;
             case key::Esc:
             case key::PgUp:
-            case key::PgDn: leave = true; break;
-            default: break;
+            case key::PgDn:
+                leave = true;
+                break;
+            default:
+                break;
             }
             if (suite_config.monochrome != monochrome) {
                 draw_setup(f);

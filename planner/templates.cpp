@@ -20,13 +20,16 @@ constexpr int kListCol = 11, kListRow = 12, kPerRow = 4;
 constexpr int kNameCol = 35, kNameRow = 18, kNameSize = 29;
 constexpr uint8_t kWindowAttr = 0x1F; // white on blue
 
-uint8_t window_attr(uint8_t, int, int) { return kWindowAttr; }
+uint8_t window_attr(uint8_t, int, int) {
+    return kWindowAttr;
+}
 
 const ScreenImage& template_window() {
     static const ScreenImage image = [] {
         const int width = kRight - kLeft + 1;
         auto inner = [&](const std::string& text) {
-            return "║ " + text + std::string(static_cast<size_t>(width - 3) - text.size(), ' ') + "║";
+            return "║ " + text + std::string(static_cast<size_t>(width - 3) - text.size(), ' ') +
+                   "║";
         };
         std::vector<std::string> rows;
         rows.push_back(frame_row("╔", "═", "╗", width));

@@ -20,7 +20,9 @@ constexpr const char* kMonthFormats[12] = {
     "%02u%02uMay %u",       "%02u%02uJune %u",     "%02u%02uJuly %u",     "%02u%02uAugust %u",
     "%02u%02uSeptember %u", "%02u%02uOctober %u",  "%02u%02uNovember %u", "%02u%02uDecember %u"};
 
-bool has_any_part(const PartialDate& d) { return d.year != 0 || d.month != 0 || d.day != 0; }
+bool has_any_part(const PartialDate& d) {
+    return d.year != 0 || d.month != 0 || d.day != 0;
+}
 
 // Reads the next record: its number, then fields 2 to 25 into current_person.
 // False at the end of the file or for a record cut short by it.
@@ -87,7 +89,9 @@ void write_check_list(const char* list, const std::string& source) {
 
 std::string name_key(const std::string& name) {
     const int len = static_cast<int>(name.size());
-    auto is_break = [&](int i) { return static_cast<unsigned char>(name[static_cast<size_t>(i)]) <= ' '; };
+    auto is_break = [&](int i) {
+        return static_cast<unsigned char>(name[static_cast<size_t>(i)]) <= ' ';
+    };
     // The start of the last word: the position of the blank before it.
     int s = len - 1;
     while (s >= 0 && !is_break(s)) {
@@ -122,7 +126,9 @@ std::string name_key(const std::string& name) {
     return key;
 }
 
-void sort_working_file(const std::string& file) { run_child("ORVSORT.EXE", {file}); }
+void sort_working_file(const std::string& file) {
+    run_child("ORVSORT.EXE", {file});
+}
 
 void write_selection_lists() {
     dos::StreamPtr in = dos::open(base_files.names, "r");
@@ -148,9 +154,13 @@ void write_selection_lists() {
     sort_working_file("NUMBERS.TMP");
 }
 
-void write_biography_list() { write_check_list("BIOCK.TMP", base_files.biographies); }
+void write_biography_list() {
+    write_check_list("BIOCK.TMP", base_files.biographies);
+}
 
-void write_reference_list() { write_check_list("REFCK.TMP", base_files.references); }
+void write_reference_list() {
+    write_check_list("REFCK.TMP", base_files.references);
+}
 
 void write_sorted_records() {
     dos::StreamPtr in = dos::open(base_files.records, "r");
@@ -309,7 +319,9 @@ int write_name_sort_file(NameOrder order) {
     while (read_name_entry(e, *in) != -1) {
         std::string key;
         switch (order) {
-        case NameOrder::Surname: key = name_key(e.name); break;
+        case NameOrder::Surname:
+            key = name_key(e.name);
+            break;
         case NameOrder::BirthDate: {
             const PartialDate born = parse_date_copy(e.birth_date);
             // The blank sorts dated people before the names of the undated.

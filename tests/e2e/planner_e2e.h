@@ -33,8 +33,8 @@ inline void install_stand_in_printer() {
 inline int run_menu(const std::string& keys, const std::vector<std::string>& env = {}) {
     orvtest::write_file("keys.txt", keys);
     fs::remove("screen.txt");
-    const std::string exe =
-        fs::exists("ORVMENU") ? (fs::current_path() / "ORVMENU").string() : orvtest::bin_dir() + "/ORVMENU";
+    const std::string exe = fs::exists("ORVMENU") ? (fs::current_path() / "ORVMENU").string()
+                                                  : orvtest::bin_dir() + "/ORVMENU";
     std::string cmd = "env ORV_KEYS=keys.txt ORV_SCREEN=screen.txt TERM=dumb ";
     for (const std::string& e : env) {
         cmd += "'" + e + "' ";
@@ -103,7 +103,8 @@ inline std::string case_file(const std::string& name, const std::string& file) {
 
 // Every file of the directory with its bytes, for checking that nothing of
 // the database changed.
-inline std::vector<std::pair<std::string, std::string>> snapshot(const std::vector<std::string>& files) {
+inline std::vector<std::pair<std::string, std::string>>
+snapshot(const std::vector<std::string>& files) {
     std::vector<std::pair<std::string, std::string>> out;
     for (const std::string& f : files) {
         out.emplace_back(f, fs::exists(f) ? orvtest::read_file(f) : std::string("<missing>"));

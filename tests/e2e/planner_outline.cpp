@@ -67,8 +67,7 @@ TEST(PlannerOutline, RetypingTheBaseNameInLowerCaseCountsAsAChange) {
     TempDir dir;
     write_file("SAMPLE.DAT", "BURIAL\r\n\r\n\r\n\r\n\r\n\r\nN\r\n");
     run_menu("<Down><Down><Down>sample<Enter><PgDn><snap><Esc>");
-    EXPECT_EQ(read_file("ORVEN.DAT").substr(0, 16), "SAMPLE\r\n\r\nBURIAL")
-        << "reloaded and saved";
+    EXPECT_EQ(read_file("ORVEN.DAT").substr(0, 16), "SAMPLE\r\n\r\nBURIAL") << "reloaded and saved";
     EXPECT_NE(row_of(screens().at(0), 5).find(" SAMPLE____"), std::string::npos);
 }
 

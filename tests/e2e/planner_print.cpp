@@ -24,9 +24,9 @@ TEST(PlannerPrint, PlanWritesTheScriptAndEveryWorkingFile) {
     const auto before = snapshot(kDatabase);
     EXPECT_EQ(run_menu(read_file("keys.txt")), 0);
     EXPECT_EQ(read_file("seen/RUNS"), "0\n") << "the printer ran once, with no arguments";
-    for (const char* f : {"BOOK.TMP", "NAMES.TMP", "DOBS.TMP", "NUMBERS.TMP", "BIOCK.TMP",
-                          "REFCK.TMP", "GEN.TMP", "GENCK.TMP", "GRP.TMP", "GRPCK.TMP",
-                          "EXTRA0.TMP", "EXTRA1.TMP", "TIME.TMP"}) {
+    for (const char* f :
+         {"BOOK.TMP", "NAMES.TMP", "DOBS.TMP", "NUMBERS.TMP", "BIOCK.TMP", "REFCK.TMP", "GEN.TMP",
+          "GENCK.TMP", "GRP.TMP", "GRPCK.TMP", "EXTRA0.TMP", "EXTRA1.TMP", "TIME.TMP"}) {
         EXPECT_EQ(read_file(std::string("seen/") + f), crlf(case_file("planner_print/expected", f)))
             << f;
     }

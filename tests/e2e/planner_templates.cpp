@@ -72,7 +72,8 @@ TEST(PlannerTemplates, TemplatesBesideADatabaseOnAnotherDrive) {
     fs::create_directory("bdrive");
     write_file("bdrive/OTHER.TEM", "");
     write_file("ORVEN.DAT", "B:FAMILY\r\n");
-    run_menu("<F8><snap>new<Enter><Esc>", {"ORV_DRIVE_B=" + (fs::current_path() / "bdrive").string()});
+    run_menu("<F8><snap>new<Enter><Esc>",
+             {"ORV_DRIVE_B=" + (fs::current_path() / "bdrive").string()});
     EXPECT_EQ(text_at(screens().at(0), 12, 11, 15), "OTHER          ");
     EXPECT_TRUE(fs::exists("NEW.TEM")) << "saved in the current directory";
     EXPECT_FALSE(fs::exists("bdrive/NEW.TEM"));

@@ -2,11 +2,11 @@
 // plan as at program start, a headless console without keys, no caches.
 #pragma once
 
-#include "platform/console.h"
-#include "platform/dos_faults.h"
 #include "planner/form.h"
 #include "planner/outline.h"
 #include "planner/templates.h"
+#include "platform/console.h"
+#include "platform/dos_faults.h"
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/screen_kit.h"
@@ -85,10 +85,30 @@ inline std::string screen_row(int row) {
 // place, 4 death date, 5 death place, 6 father, 7 mother, 8 to 19 the four
 // spouse slots (number, place, date), 20 to 24 the items, 25 the sex.
 enum GenField {
-    Born = 2, BornAt, Died, DiedAt, Father, Mother,
-    Spouse1, Place1, Married1, Spouse2, Place2, Married2,
-    Spouse3, Place3, Married3, Spouse4, Place4, Married4,
-    Item1, Item2, Item3, Item4, Item5, Sex
+    Born = 2,
+    BornAt,
+    Died,
+    DiedAt,
+    Father,
+    Mother,
+    Spouse1,
+    Place1,
+    Married1,
+    Spouse2,
+    Place2,
+    Married2,
+    Spouse3,
+    Place3,
+    Married3,
+    Spouse4,
+    Place4,
+    Married4,
+    Item1,
+    Item2,
+    Item3,
+    Item4,
+    Item5,
+    Sex
 };
 
 // One .GEN line with CR LF, as the record writer lays it out.

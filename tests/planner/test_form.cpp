@@ -20,8 +20,8 @@ TEST_F(Form, OutlineFieldTable) {
     struct Expect {
         int index, col, row, width, up, down;
     } head[] = {
-        {0, 29, 2, 51, 0, 1}, {1, 29, 3, 51, 1, 1}, {2, 49, 4, 31, 1, 1}, {3, 49, 5, 31, 1, 1},
-        {4, 6, 8, 5, 1, 2},   {5, 11, 8, 29, 2, 2},
+        {0, 29, 2, 51, 0, 1}, {1, 29, 3, 51, 1, 1}, {2, 49, 4, 31, 1, 1},
+        {3, 49, 5, 31, 1, 1}, {4, 6, 8, 5, 1, 2},   {5, 11, 8, 29, 2, 2},
     };
     for (const Expect& e : head) {
         EXPECT_EQ(f[e.index].column, e.col) << e.index;
@@ -90,7 +90,7 @@ TEST_F(Form, KeysThatLeaveTheForm) {
     struct Case {
         const char* keys;
         int code;
-    } cases[] = {{"<F1>", key::F1}, {"<F4>", key::F4},     {"<F10>", key::F10},
+    } cases[] = {{"<F1>", key::F1},     {"<F4>", key::F4},     {"<F10>", key::F10},
                  {"<PgUp>", key::PgUp}, {"<PgDn>", key::PgDn}, {"<Esc>", key::Esc}};
     for (const Case& c : cases) {
         keys(c.keys);
@@ -101,8 +101,11 @@ TEST_F(Form, KeysThatLeaveTheForm) {
 
 TEST_F(Form, ModeOneReturnsAtTheEdges) {
     std::string a, b, c, d;
-    FormField f[] = {{10, 5, 10, 0, 2, &a}, {30, 5, 10, 0, 2, &b},
-                     {10, 6, 10, 2, 0, &c}, {30, 6, 10, 2, 0, &d}, {}};
+    FormField f[] = {{10, 5, 10, 0, 2, &a},
+                     {30, 5, 10, 0, 2, &b},
+                     {10, 6, 10, 2, 0, &c},
+                     {30, 6, 10, 2, 0, &d},
+                     {}};
     struct Case {
         const char* id;
         int start;
@@ -146,8 +149,8 @@ class PersonPair : public PlannerTest {
                                  "ANN SMITH|12|1925|\r\n");
     }
     std::string name_, number_, after_;
-    FormField fields_[4] = {{21, 13, 31, 0, 2, &name_}, {61, 13, 6, 0, 1, &number_},
-                            {65, 15, 2, 1, 0, &after_}, {}};
+    FormField fields_[4] = {
+        {21, 13, 31, 0, 2, &name_}, {61, 13, 6, 0, 1, &number_}, {65, 15, 2, 1, 0, &after_}, {}};
 };
 
 TEST_F(PersonPair, NumberTypedAsNameFindsTheName) {
@@ -165,11 +168,8 @@ TEST_F(PersonPair, SearchWithQuestionMark) {
         const char* name;
         const char* number;
     } cases[] = {
-        {"?jones", "MARY JONES", "2"},
-        {"?ann smi", "ANN SMITH", "12"},
-        {"?smi ann", "", ""},
-        {"?nobody", "", ""},
-        {"JOHN SMITH", "JOHN SMITH", "1"},
+        {"?jones", "MARY JONES", "2"}, {"?ann smi", "ANN SMITH", "12"},   {"?smi ann", "", ""},
+        {"?nobody", "", ""},           {"JOHN SMITH", "JOHN SMITH", "1"},
     };
     for (const Case& c : cases) {
         name_.clear();
@@ -293,8 +293,8 @@ TEST_F(Form, KeyBar) {
     struct Cell {
         int col;
         uint8_t attr;
-    } cells[] = {{2, 0x70}, {8, 0x70}, {9, 0x7F}, {16, 0x7F}, {17, 0x70}, {65, 0x7F},
-                 {72, 0x7F}, {73, 0x70}, {79, 0x70}};
+    } cells[] = {{2, 0x70},  {8, 0x70},  {9, 0x7F},  {16, 0x7F}, {17, 0x70},
+                 {65, 0x7F}, {72, 0x7F}, {73, 0x70}, {79, 0x70}};
     for (const Cell& c : cells) {
         EXPECT_EQ(con::cell(c.col - 1, 23).attr, c.attr) << c.col;
         EXPECT_EQ(con::cell(c.col - 1, 24).attr, c.attr) << c.col;

@@ -31,10 +31,14 @@ TEST(TemplateName, CutToAStemWithTheTemplateExtension) {
         const char* typed;
         const char* name;
     } cases[] = {
-        {"FAMILY.XYZ", "FAMILY.TEM"}, {"ABCDEFGHIJ", "ABCDEFGH.TEM"},
-        {"", ""},                     {".TEM", ""},
-        {"A.B.C", "A.TEM"},           {"BOOK.TEM", "BOOK.TEM"},
-        {"ABCDEFGH.TEM", "ABCDEFGH.TEM"}, {"ABCDEFGHI.TEM", "ABCDEFGH.TEM"},
+        {"FAMILY.XYZ", "FAMILY.TEM"},
+        {"ABCDEFGHIJ", "ABCDEFGH.TEM"},
+        {"", ""},
+        {".TEM", ""},
+        {"A.B.C", "A.TEM"},
+        {"BOOK.TEM", "BOOK.TEM"},
+        {"ABCDEFGH.TEM", "ABCDEFGH.TEM"},
+        {"ABCDEFGHI.TEM", "ABCDEFGH.TEM"},
         {"MY BOOK", "MY BOOK.TEM"},
     };
     for (const Case& c : cases) {
@@ -47,8 +51,8 @@ TEST_F(Templates, SaveWritesSixtyFourLines) {
     save_template();
     std::string expected = "The Smith Family\nFive generations\nAnn Smith\nSAMPLE\n";
     for (int n = 1; n <= kPlanEntries; ++n) {
-        expected += std::string(n % 2 != 0 ? "DESC" : "") + "\n" + std::to_string(n) +
-                    " sort names\n";
+        expected +=
+            std::string(n % 2 != 0 ? "DESC" : "") + "\n" + std::to_string(n) + " sort names\n";
     }
     EXPECT_EQ(read_file("BOOK.TEM"), orvtest::crlf(expected));
 }
@@ -96,7 +100,8 @@ TEST_F(Templates, OverlongValuesAreCut) {
 
 TEST_F(Templates, BinaryTemplate) {
     std::string t = std::string("Ti\ttle\x01\xff|Sub\r\n", 15) + std::string("\0\0\r\n", 4) +
-                    "\r\nTREE\r\nALL\x1a" "after the end\r\n";
+                    "\r\nTREE\r\nALL\x1a"
+                    "after the end\r\n";
     write_file("BOOK.TEM", t);
     load_template();
     EXPECT_EQ(book_plan.title, "Title") << "control characters and 255 dropped";

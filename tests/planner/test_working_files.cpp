@@ -20,14 +20,24 @@ const char* const kNames = "JOHN SMITH|1|12 JAN 1900|a\r\n"
                            "Zed|10|1/12/1900\r\n";
 
 std::string records() {
-    return gen_line("1", {{Born, "12 JAN 1900"}, {BornAt, "BOSTON"}, {Died, "1970"},
-                          {Spouse1, "2"}, {Place1, "SALEM"}, {Married1, "1 JUN 1924"},
-                          {Item1, "FARMER"}, {Sex, "M"}}) +
-           gen_line("2", {{Born, "1900"}, {Spouse1, "1"}, {Place1, "SALEM"},
-                          {Married1, "1 JUN 1924"}, {Spouse2, "5"}, {Married2, "ABT 1930"},
+    return gen_line("1", {{Born, "12 JAN 1900"},
+                          {BornAt, "BOSTON"},
+                          {Died, "1970"},
+                          {Spouse1, "2"},
+                          {Place1, "SALEM"},
+                          {Married1, "1 JUN 1924"},
+                          {Item1, "FARMER"},
+                          {Sex, "M"}}) +
+           gen_line("2", {{Born, "1900"},
+                          {Spouse1, "1"},
+                          {Place1, "SALEM"},
+                          {Married1, "1 JUN 1924"},
+                          {Spouse2, "5"},
+                          {Married2, "ABT 1930"},
                           {Sex, "F"}}) +
-           gen_line("4", {{Born, "4 JUL 1925"}, {Father, "1"}, {Mother, "2"}, {Item1, "CLERK"},
-                          {Sex, "f"}}) +
+           gen_line(
+               "4",
+               {{Born, "4 JUL 1925"}, {Father, "1"}, {Mother, "2"}, {Item1, "CLERK"}, {Sex, "f"}}) +
            gen_line("5", {{Spouse1, "2"}, {Married1, "JAN"}}) +
            // A last record cut short by the end of the file is dropped.
            "9|1 MAY 1950|";
@@ -145,16 +155,26 @@ TEST_F(WorkingFiles, RecordsKeyedByBirthDate) {
     };
     EXPECT_EQ(dos_text("GEN.TMP"),
               keyed("00000000", gen_line("5", {{Spouse1, "2"}, {Married1, "JAN"}})) +
-                  keyed("19000000", gen_line("2", {{Born, "1900"}, {Spouse1, "1"},
-                                                   {Place1, "SALEM"}, {Married1, "1 JUN 1924"},
-                                                   {Spouse2, "5"}, {Married2, "ABT 1930"},
+                  keyed("19000000", gen_line("2", {{Born, "1900"},
+                                                   {Spouse1, "1"},
+                                                   {Place1, "SALEM"},
+                                                   {Married1, "1 JUN 1924"},
+                                                   {Spouse2, "5"},
+                                                   {Married2, "ABT 1930"},
                                                    {Sex, "F"}})) +
-                  keyed("19000112",
-                        gen_line("1", {{Born, "12 JAN 1900"}, {BornAt, "BOSTON"}, {Died, "1970"},
-                                       {Spouse1, "2"}, {Place1, "SALEM"},
-                                       {Married1, "1 JUN 1924"}, {Item1, "FARMER"}, {Sex, "M"}})) +
-                  keyed("19250704", gen_line("4", {{Born, "4 JUL 1925"}, {Father, "1"},
-                                                   {Mother, "2"}, {Item1, "CLERK"}, {Sex, "F"}})));
+                  keyed("19000112", gen_line("1", {{Born, "12 JAN 1900"},
+                                                   {BornAt, "BOSTON"},
+                                                   {Died, "1970"},
+                                                   {Spouse1, "2"},
+                                                   {Place1, "SALEM"},
+                                                   {Married1, "1 JUN 1924"},
+                                                   {Item1, "FARMER"},
+                                                   {Sex, "M"}})) +
+                  keyed("19250704", gen_line("4", {{Born, "4 JUL 1925"},
+                                                   {Father, "1"},
+                                                   {Mother, "2"},
+                                                   {Item1, "CLERK"},
+                                                   {Sex, "F"}})));
     EXPECT_EQ(dos_text("GENCK.TMP"), "1\n2\n4\n5\n");
 }
 
@@ -195,13 +215,14 @@ TEST_F(WorkingFiles, BirthdaysAndItemLists) {
 }
 
 TEST_F(WorkingFiles, BirthdayFormatsForEveryMonth) {
-    static const char* const months[12] = {"January", "February", "March",     "April",
-                                           "May",     "June",     "July",      "August",
-                                           "September", "October", "November", "December"};
+    static const char* const months[12] = {"January",   "February", "March",    "April",
+                                           "May",       "June",     "July",     "August",
+                                           "September", "October",  "November", "December"};
     std::string gen;
     std::string expected;
     for (int m = 1; m <= 12; ++m) {
-        gen += gen_line(std::to_string(m), {{Born, std::to_string(m) + "/" + std::to_string(m + 2) + "/1950"}});
+        gen += gen_line(std::to_string(m),
+                        {{Born, std::to_string(m) + "/" + std::to_string(m + 2) + "/1950"}});
         char line[64];
         std::snprintf(line, sizeof line, "%02d%02d%s %d|%d\n", m, m + 2, months[m - 1], m + 2, m);
         expected += line;
