@@ -285,3 +285,18 @@ TEST_F(WorkingFiles, NameListResortFile) {
     EXPECT_EQ(write_name_sort_file(NameOrder::Number), -1);
     EXPECT_FALSE(fs::exists("NAMES.TMP"));
 }
+
+TEST_F(WorkingFiles, DatabaseOnAnotherDriveWorkingFilesHere) {
+    fs::create_directory("bdrive");
+    fs::rename("SAMPLE.NAM", "bdrive/FAMILY.NAM");
+    fs::rename("SAMPLE.GEN", "bdrive/FAMILY.GEN");
+    setenv("ORV_DRIVE_B", (fs::current_path() / "bdrive").c_str(), 1);
+    suite_config.base_name = "B:FAMILY";
+    derive_base_files();
+    write_selection_lists();
+    write_sorted_records();
+    unsetenv("ORV_DRIVE_B");
+    EXPECT_EQ(dos_text("NUMBERS.TMP").substr(0, 33), "00001|JOHN SMITH|1|12 JAN 1900|a\n");
+    EXPECT_EQ(dos_text("GENCK.TMP"), "1\n2\n4\n5\n");
+    EXPECT_FALSE(fs::exists("bdrive/NAMES.TMP"));
+}
