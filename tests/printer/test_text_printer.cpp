@@ -459,6 +459,27 @@ TEST_F(TextPrinter, EntryTableOfOddCases) {
     EXPECT_EQ(finish(), "");
 }
 
+TEST_F(TextPrinter, VeryLongLines) {
+    // A text file prints its lines whole, however long.
+    const std::string long_line(5000, 'w');
+    EXPECT_PRINTED(print_file("0", long_line + "\nend"),
+                   crlf("\n     " + long_line + "\n     end" + page_end(2)));
+
+    // An entry line is read up to 254 characters (the rest up to its line
+    // end is skipped) and printed up to 72; the next line is read in step.
+    start("0");
+    write_file("DB.BIO", crlf("|5\n" + std::string(1000, 'a') + "\nnext\n|\n"));
+    EXPECT_TRUE(print_entry("5", "DB.BIO"));
+    EXPECT_PRINTED(finish(), crlf("\n     " + std::string(72, 'a') + "\n     next\n"));
+
+    // A picture line in a text file is read up to 254 characters too; its
+    // caption keeps 71.
+    const std::string caption(400, 'c');
+    const std::string out = print_file("0", "x\n[]" + caption + "\ny");
+    EXPECT_NE(out.find(sp(5) + std::string(71, 'c') + "\r\n\r\n     y"), std::string::npos);
+    EXPECT_EQ(out.find(std::string(72, 'c')), std::string::npos);
+}
+
 const std::string kBbl = "@MILLS Tallowby, Ruth. ~IMills~i.\n"
                          "\n"
                          "  @MILLS Second line.\n"
