@@ -3,6 +3,7 @@
 // two, with the continued heading and the person's line started again),
 // the table of contents in long form over two roman-numbered pages and
 // with odd-page advances, and the bibliography section.
+#include "platform/dos_file.h"
 #include "printer/book_script.h"
 #include "printer/index_contents.h"
 #include "printer/reports.h"
@@ -299,6 +300,27 @@ TEST_F(BackMatter, ContentsWithoutTheirFile) {
     EXPECT_EQ(report.page_number, 6);
     EXPECT_FALSE(report.roman_pages);
     EXPECT_EQ(finish(), "");
+}
+
+TEST_F(BackMatter, ScriptCommandsPrintTheBackMatter) {
+    // Entries recorded as the reports record them, then the last two lines
+    // of every book script.
+    write_file("NAMES.TMP", crlf("SMITH, ANN|ANN SMITH|1|1900|a\n"));
+    index_at(2, "1");
+    index_at(2, "1");
+    index_at(3, "1");
+    report.page_number = 4;
+    write_file("BOOK.TMP", crlf("INDEX\nCONTENTS\n"));
+    {
+        dos::StreamPtr script = dos::open("BOOK.TMP", "r");
+        interpret_book_script(*script);
+    }
+    EXPECT_EQ(report.page_number, 5);
+    std::string want = "\n\n\n\n" + sp(37) + "INDEX\n\n";
+    want += "        SMITH, ANN (#1) - 2,3\n" + page_end(7, "-4-");
+    want += kContentsHead + kPlainRule + "        INDEX" + dots(55) + "4\n\n";
+    want += page_end(10, "-i-");
+    EXPECT_PRINTED(finish(), crlf(want));
 }
 
 TEST_F(BackMatter, BibliographySection) {
