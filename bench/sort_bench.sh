@@ -2,18 +2,20 @@
 # Times ORVSORT against GNU sort (LC_ALL=C) side by side in one run, on
 #   (a) GEN.TMP of a synthetic 9,999-person database (gen_db gentmp), and
 #   (b) a file of random CR LF lines (50 MB unless MB says otherwise),
-# several repetitions each (REPS, default 7), alternating the two programs,
+# several repetitions each (REPS_A, default 21, for the small file; REPS_B,
+# default 7, for the large one), alternating the programs,
 # and prints the medians and their ratio. Both outputs must hold the same
 # bytes (the two orders agree on ASCII text) and ORVSORT must leave no
 # temporary file behind; otherwise the script fails.
 #
 #   bench/sort_bench.sh            uses ./build; BUILD=dir to change
-#   REPS=11 MB=20 bench/sort_bench.sh
+#   REPS_A=41 REPS_B=5 MB=20 bench/sort_bench.sh
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$top/build}
-reps=${REPS:-7}
+reps_a=${REPS_A:-21}
+reps_b=${REPS_B:-7}
 mb=${MB:-50}
 orvsort="$build/bin/ORVSORT"
 gen_db="$build/bin/gen_db"
@@ -45,6 +47,8 @@ run_gnu1() { LC_ALL=C sort --parallel=1 "$1" -o "$2"; }
 printf '%-28s %10s %10s %12s %8s %8s\n' "input" "ORVSORT" "sort" "sort -p1" "ratio" "ratio-p1"
 for input in GEN.TMP RANDOM.TXT; do
   size=$(stat -c %s "$input")
+  reps=$reps_a
+  [ "$input" = RANDOM.TXT ] && reps=$reps_b
   : >orv.times
   : >gnu.times
   : >gnu1.times
@@ -74,4 +78,4 @@ for input in GEN.TMP RANDOM.TXT; do
   awk -v l="$label" -v o="$o" -v g="$g" -v g1="$g1" \
     'BEGIN {printf "%-28s %9.0fms %9.0fms %11.0fms %7.2fx %7.2fx\n", l, o * 1000, g * 1000, g1 * 1000, o / g, o / g1}'
 done
-echo "medians of $reps runs; outputs identical; no temporary files left"
+echo "medians of $reps_a and $reps_b runs; outputs identical; no temporary files left"

@@ -197,6 +197,11 @@ bool form_runs(SortState& s) {
             return true;
         }
         if (!lines.empty()) {
+            if (s.runs > 0 && merge_order(s.buffer_size, s.slot, s.limits) < 2) {
+                // A second run needs a merge, and L only grows: refuse now
+                // rather than after writing every run.
+                fail(kLinesTooLong, s.input);
+            }
             const uint32_t index = s.temps.created() + 1;
             dos::StreamPtr out = s.temps.create(index);
             if (!out) {

@@ -3,38 +3,10 @@
 // the groups through an ordered list.
 #include "sort/external_sort.h"
 
-#include <bit>
 #include <cstring>
 #include <utility>
 
 namespace orvsort {
-
-int compare_lines(const char* a, size_t alen, const char* b, size_t blen) {
-    const size_t n = alen < blen ? alen : blen;
-    size_t i = 0;
-    // Eight bytes at a time to the first difference; that byte decides, taken
-    // as signed (the working files rely on bytes 128-255 sorting first).
-    for (; i + 8 <= n; i += 8) {
-        uint64_t x;
-        uint64_t y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) {
-            const uint64_t d = x ^ y;
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(d)
-                                                                       : std::countl_zero(d);
-            const size_t k = i + static_cast<size_t>(bit / 8);
-            return static_cast<signed char>(a[k]) - static_cast<signed char>(b[k]);
-        }
-    }
-    for (; i < n; ++i) {
-        if (a[i] != b[i]) {
-            return static_cast<signed char>(a[i]) - static_cast<signed char>(b[i]);
-        }
-    }
-    // Equal up to the shorter one: the line that ends first comes first.
-    return alen < blen ? -1 : (alen > blen ? 1 : 0);
-}
 
 namespace {
 

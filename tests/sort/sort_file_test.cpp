@@ -201,6 +201,23 @@ TEST_F(SortFile, ErrorsBeforeTheFinalMergeLeaveTheInputAndNoTemporaryFile) {
     }
 }
 
+TEST_F(SortFile, LinesTooLongToMergeAreRefusedAtTheSecondRun) {
+    // Two lines of 1500 characters fill a 3000-byte buffer: L = 1502 leaves
+    // room for one merge input only. The refusal comes when the second run
+    // would be written, not after the rest of the file.
+    std::vector<std::string> lines(2, std::string(1500, 'q'));
+    const std::vector<std::string> rest =
+        sorttest::random_lines(5000, 0, 30, sorttest::kLetters, 12);
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    write_file("F.TMP", dos_text(lines));
+    const orvsort::SortResult r = sort("F.TMP", 3000);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.message, orvsort::kLinesTooLong);
+    EXPECT_EQ(r.stats.temp_files, 1u);
+    EXPECT_EQ(read_file("F.TMP"), dos_text(lines));
+    EXPECT_TRUE(temp_files().empty());
+}
+
 // The lines of every temporary file left in the directory, sorted.
 std::vector<std::string> lines_in_temp_files() {
     std::vector<std::string> all;
