@@ -141,6 +141,51 @@ bool read_whole_file(const std::string& name, std::vector<uint8_t>& bytes) {
     return true;
 }
 
+// An entry file as the scan of print_entry sees it: the bytes up to the
+// first Ctrl-Z, where text mode ends a file. Carriage returns can stay,
+// since the field reader drops every control character. False when the
+// file cannot be opened.
+bool read_entry_file(const std::string& name, std::string& text) {
+    dos::StreamPtr in = dos::open(name, "rb");
+    if (!in) {
+        return false;
+    }
+    long size = 0;
+    if (in->seek(0, 2) == 0) {
+        size = in->tell();
+        in->seek(0, 0);
+    }
+    text.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    size_t got = text.empty() ? 0 : in->read(text.data(), text.size());
+    text.resize(got);
+    // Whatever the length said, read on to the real end.
+    char chunk[4096];
+    for (size_t n; (n = in->read(chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, n);
+    }
+    if (const size_t eof = text.find(static_cast<char>(dos::kCtrlZ)); eof != std::string::npos) {
+        text.resize(eof);
+    }
+    return true;
+}
+
+// read_field over the text in memory: the field from pos up to "|", "\n"
+// or the end (-1), control characters and 255 dropped, at most size - 1
+// characters kept.
+int read_entry_field(const std::string& text, size_t& pos, std::string& out, int size) {
+    out.clear();
+    while (pos < text.size()) {
+        const auto c = static_cast<uint8_t>(text[pos++]);
+        if (c == '|' || c == '\n') {
+            return c;
+        }
+        if (c >= ' ' && c != 255 && out.size() + 1 < static_cast<size_t>(size)) {
+            out += static_cast<char>(c);
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 bool plain_printer() {
@@ -271,19 +316,20 @@ void print_marked_line(const std::string& text) {
 }
 
 bool print_entry(const std::string& number, const std::string& file_name) {
-    dos::StreamPtr in = dos::open(file_name, "r");
-    if (!in) {
+    // The whole file is scanned once per person; it is read into memory
+    // first, which makes the scan a search for bars (see read_entry_file).
+    // One buffer for every call: a book of biographies reads the file once
+    // per person, and the buffer keeps its size from one to the next.
+    static std::string text;
+    if (!read_entry_file(file_name, text)) {
         return false;
     }
     bool found = false;
-    bool ended = false;
-    int c;
-    while (!ended && (c = in->get()) != dos::kEof) {
-        if (c != '|') {
-            continue;
-        }
+    size_t pos = 0;
+    while ((pos = text.find('|', pos)) != std::string::npos) {
+        ++pos;
         std::string entry_number;
-        read_field(entry_number, 6, *in);
+        read_entry_field(text, pos, entry_number, 6);
         if (entry_number != number) {
             continue;
         }
@@ -294,9 +340,9 @@ bool print_entry(const std::string& number, const std::string& file_name) {
                 return found;
             }
             std::string line;
-            const int end = read_field(line, 255, *in);
+            const int end = read_entry_field(text, pos, line, 255);
             if (end == -1) {
-                ended = true;
+                pos = std::string::npos;
                 break;
             }
             if (const size_t del = line.find('\x7f'); del != std::string::npos) {
@@ -318,8 +364,10 @@ bool print_entry(const std::string& number, const std::string& file_name) {
                 add_lines(1);
             }
         }
+        if (pos == std::string::npos) {
+            break;
+        }
     }
-    in.reset();
     if (found && report.line_count != 0) {
         report_write("\n");
         add_lines(1);

@@ -3,16 +3,20 @@
 // line-drawing substitutes, bibliography keys, entries of the biography
 // file, citations, picture lines with frames, pictures and captions, and
 // the rule.
+#include "platform/dos_file.h"
 #include "printer/reports.h"
 #include "printer/text_printer.h"
 #include "shared/config.h"
+#include "shared/records.h"
 #include "shared/report_writer.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 using orvtest::crlf;
 using orvtest::read_file;
@@ -478,6 +482,100 @@ TEST_F(TextPrinter, VeryLongLines) {
     const std::string out = print_file("0", "x\n[]" + caption + "\ny");
     EXPECT_NE(out.find(sp(5) + std::string(71, 'c') + "\r\n\r\n     y"), std::string::npos);
     EXPECT_EQ(out.find(std::string(72, 'c')), std::string::npos);
+}
+
+// print_entry as a scan of the stream, character by character: the
+// reference that the in-memory scan must agree with.
+bool print_entry_from_stream(const std::string& number, const std::string& file_name) {
+    dos::StreamPtr in = dos::open(file_name, "r");
+    if (!in) {
+        return false;
+    }
+    bool found = false;
+    for (int c; (c = in->get()) != dos::kEof;) {
+        if (c != '|') {
+            continue;
+        }
+        std::string entry_number;
+        read_field(entry_number, 6, *in);
+        if (entry_number != number) {
+            continue;
+        }
+        found = true;
+        for (;;) {
+            check_page();
+            std::string line;
+            const int end = read_field(line, 255, *in);
+            if (end == -1) {
+                goto done;
+            }
+            if (const size_t del = line.find('\x7f'); del != std::string::npos) {
+                line.resize(del);
+            }
+            if (end == '|') {
+                break;
+            }
+            if (!line.empty() && line[0] == '[') {
+                print_picture_line(line);
+            } else if (!line.empty() && line[0] == '@') {
+                print_bibliography_reference(line);
+            } else {
+                report_write("\n     ");
+                print_marked_line(line);
+                report.line_count = static_cast<int16_t>(report.line_count + 1);
+            }
+        }
+    }
+done:
+    if (found && report.line_count != 0) {
+        report_write("\n");
+        report.line_count = static_cast<int16_t>(report.line_count + 1);
+    }
+    return found;
+}
+
+TEST_F(TextPrinter, EntryScanAgreesWithTheStreamOnOddFiles) {
+    // Random files of bars, line ends, lone carriage returns, Ctrl-Z, NUL,
+    // DEL, 255, markup and command lines.
+    const std::vector<std::string> pieces = {"|",
+                                             "\n",
+                                             "\r\n",
+                                             "\r",
+                                             "7",
+                                             "1",
+                                             "12",
+                                             "a b",
+                                             "~B",
+                                             "~",
+                                             "\x1a",
+                                             std::string(1, '\0'),
+                                             "\x7f",
+                                             "\xff",
+                                             "[1",
+                                             "@K x",
+                                             std::string(300, 'z')};
+    std::srand(12345);
+    for (int round = 0; round < 300; ++round) {
+        std::string file;
+        const int n = 1 + std::rand() % 40;
+        for (int i = 0; i < n; ++i) {
+            file += pieces[static_cast<size_t>(std::rand()) % pieces.size()];
+        }
+        write_file("ODD.BIO", file);
+        for (const char* number : {"7", "1", "12", ""}) {
+            start("0");
+            const bool a = print_entry(number, "ODD.BIO");
+            const int lines_a = report.line_count;
+            const std::string out_a = finish();
+            start("0");
+            const bool b = print_entry_from_stream(number, "ODD.BIO");
+            const int lines_b = report.line_count;
+            const std::string out_b = finish();
+            ASSERT_EQ(a, b) << "round " << round << " number " << number;
+            ASSERT_EQ(lines_a, lines_b) << "round " << round << " number " << number;
+            ASSERT_EQ(shown(out_a), shown(out_b)) << "round " << round << " number " << number;
+        }
+    }
 }
 
 const std::string kBbl = "@MILLS Tallowby, Ruth. ~IMills~i.\n"
