@@ -76,6 +76,6 @@ for input in GEN.TMP RANDOM.TXT; do
   g1=$(median <gnu1.times)
   label="$input ($(awk -v s="$size" 'BEGIN {printf "%.1f MB", s / 1048576}'))"
   awk -v l="$label" -v o="$o" -v g="$g" -v g1="$g1" \
-    'BEGIN {printf "%-28s %9.0fms %9.0fms %11.0fms %7.2fx %7.2fx\n", l, o * 1000, g * 1000, g1 * 1000, o / g, o / g1}'
+    'BEGIN {printf "%-28s %8.1fms %8.1fms %10.1fms %7.2fx %7.2fx\n", l, o * 1000, g * 1000, g1 * 1000, o / g, o / g1}'
 done
 echo "medians of $reps_a and $reps_b runs; outputs identical; no temporary files left"

@@ -226,6 +226,7 @@ struct MergeInput {
     std::unique_ptr<LineReader> reader;
     const char* text;
     size_t len;
+    uint64_t key; // line_key of the current line
     uint32_t index;
 };
 
@@ -237,6 +238,7 @@ bool next_line(MergeInput& in, size_t slot) {
             // Longer than every line this sort read: not a run it wrote.
             fail("Read error on ", temp_name(in.index));
         }
+        in.key = line_key(in.text, in.len);
         return true;
     case LineReader::Next::Unterminated:
         if (in.reader->error()) {
@@ -266,7 +268,7 @@ void merge(SortState& s, const MergeStep& step) {
             fail("Can't open", temp_name(i));
         }
         auto reader = std::make_unique<LineReader>(*st, block);
-        MergeInput in{std::move(st), std::move(reader), nullptr, 0, i};
+        MergeInput in{std::move(st), std::move(reader), nullptr, 0, 0, i};
         if (next_line(in, slot)) {
             inputs.push_back(std::move(in));
         }
@@ -298,7 +300,7 @@ void merge(SortState& s, const MergeStep& step) {
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
             const MergeInput& m = inputs[list[mid]];
-            if (compare_lines(m.text, m.len, x.text, x.len) > 0) {
+            if (m.key != x.key ? m.key > x.key : compare_lines(m.text, m.len, x.text, x.len) > 0) {
                 lo = mid + 1;
             } else {
                 hi = mid;

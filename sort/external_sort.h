@@ -47,11 +47,12 @@ struct SortLimits {
     size_t io_buffer = 32768;
 };
 
-// One line of a load: its offset in the sort buffer and its length without
-// the newline.
+// One line of a load: its offset in the sort buffer, its length without
+// the newline, and its order key (line_key, filled in by the sort).
 struct LineRef {
     uint32_t off;
     uint32_t len;
+    uint64_t key = 0;
 };
 
 // Negative, zero or positive as line a sorts before, with or after line b.
@@ -83,7 +84,37 @@ inline int compare_lines(const char* a, size_t alen, const char* b, size_t blen)
     return alen < blen ? -1 : (alen > blen ? 1 : 0);
 }
 
-// Quicksort of refs[0..n) by the lines they point to in base: middle element
+// The first eight bytes of a line as one number that orders as the line
+// order does: each byte with its sign bit flipped (so that signed order
+// becomes unsigned order), the first byte highest, missing bytes 0. Lines
+// with different keys are in key order; equal keys need compare_lines.
+inline uint64_t line_key(const char* p, size_t len) {
+    constexpr uint64_t kFlip = 0x8080808080808080ull;
+    uint64_t k = 0;
+    if (len >= 8) {
+        std::memcpy(&k, p, 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            k = __builtin_bswap64(k);
+        }
+        return k ^ kFlip;
+    }
+    for (size_t i = 0; i < len; ++i) {
+        k |= static_cast<uint64_t>(static_cast<uint8_t>(p[i]) ^ 0x80) << (56 - 8 * i);
+    }
+    return k;
+}
+
+inline int compare_refs(const char* base, const LineRef& x, const LineRef& y) {
+    if (x.key != y.key) {
+        return x.key < y.key ? -1 : 1;
+    }
+    return compare_lines(base + x.off, x.len, base + y.off, y.len);
+}
+
+// Fills in the keys of refs[0..n).
+void set_line_keys(const char* base, LineRef* refs, size_t n);
+
+// Quicksort of refs[0..n) (keys set) by the lines they point to in base: middle element
 // as pivot (median of it and its two neighbours from median_of_three_at
 // elements on), three-way partitioning, recursion on the smaller side.
 void quicksort_lines(const char* base, LineRef* refs, size_t n, int median_of_three_at);

@@ -8,13 +8,11 @@
 
 namespace orvsort {
 
-namespace {
-
-inline int compare_refs(const char* base, const LineRef& x, const LineRef& y) {
-    return compare_lines(base + x.off, x.len, base + y.off, y.len);
+void set_line_keys(const char* base, LineRef* refs, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        refs[i].key = line_key(base + refs[i].off, refs[i].len);
+    }
 }
-
-} // namespace
 
 void quicksort_lines(const char* base, LineRef* a, size_t n, int median_of_three_at) {
     while (n > 1) {
@@ -72,6 +70,7 @@ void sort_load(const char* base, std::vector<LineRef>& lines, std::vector<LineRe
         return;
     }
     out.reserve(n);
+    set_line_keys(base, lines.data(), n);
 
     struct Group {
         size_t pos;

@@ -81,6 +81,36 @@ TEST(LineOrder, AgreesWithSignedLexicographicOrderOnRandomBytes) {
     }
 }
 
+TEST(LineOrder, KeysOrderAsTheLinesDo) {
+    // Bytes 0x80 (key byte 0, like a missing byte) and 0x00 near the eighth
+    // place, where a key ends and a short line is padded.
+    std::mt19937 rng(9);
+    const char bytes[] = {'\x80', '\x00', '\x7F', '\xFF', 'a', 'b'};
+    for (int i = 0; i < 50000; ++i) {
+        std::string a;
+        std::string b;
+        const size_t la = rng() % 11;
+        const size_t lb = rng() % 11;
+        for (size_t k = 0; k < la; ++k) {
+            a += bytes[rng() % sizeof bytes];
+        }
+        b = a.substr(0, std::min(la, lb));
+        while (b.size() < lb) {
+            b += bytes[rng() % sizeof bytes];
+        }
+        const uint64_t ka = orvsort::line_key(a.data(), a.size());
+        const uint64_t kb = orvsort::line_key(b.data(), b.size());
+        const int expected = compare(a, b);
+        if (ka != kb) {
+            ASSERT_EQ(ka < kb ? -1 : 1, expected) << i;
+        }
+        const std::string both = a + b;
+        const LineRef ra{0, static_cast<uint32_t>(a.size()), ka};
+        const LineRef rb{static_cast<uint32_t>(a.size()), static_cast<uint32_t>(b.size()), kb};
+        ASSERT_EQ(sign(orvsort::compare_refs(both.data(), ra, rb)), expected) << i;
+    }
+}
+
 // Sorts lines through a load-shaped buffer: each line followed by its
 // newline and terminator byte, as run formation stores them.
 class LoadSort : public ::testing::Test {
@@ -126,7 +156,8 @@ TEST_F(LoadSort, ShapesAndSizesAroundTheGroupAndPivotLimits) {
             const char* id;
             std::vector<std::string> lines;
         };
-        std::vector<std::string> random = sorttest::random_lines(n, 0, 12, "ABab\xC8\x01 ", 11 + n);
+        std::vector<std::string> random =
+            sorttest::random_lines(n, 0, 12, std::string("ABab\xC8\x01\x80 \0", 10), 11 + n);
         std::vector<std::string> few = sorttest::random_lines(n, 1, 1, "xyz", 5 + n);
         std::vector<std::string> ascending = sorttest::sorted_signed(random);
         std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
@@ -167,6 +198,7 @@ TEST(Quicksort, ManyDuplicatesKeepEveryElement) {
     for (int i = 0; i < 5000; ++i) {
         refs.push_back({static_cast<uint32_t>(2 * (rng() % 3)), 1});
     }
+    orvsort::set_line_keys(buffer.data(), refs.data(), refs.size());
     orvsort::quicksort_lines(buffer.data(), refs.data(), refs.size(), 16);
     size_t counts[3] = {0, 0, 0};
     for (size_t i = 0; i < refs.size(); ++i) {
