@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace orvtest {
@@ -10,12 +11,17 @@ namespace orvtest {
 namespace fs = std::filesystem;
 
 TempDir::TempDir() : previous_(fs::current_path()) {
-    static int counter = 0;
+    // Test programs run side by side: the name must differ between processes.
+    static std::mt19937_64 names{std::random_device{}()};
     fs::path base = fs::temp_directory_path();
-    for (;;) {
-        dir_ = base / ("orvtest-" + std::to_string(std::rand()) + "-" + std::to_string(++counter));
-        if (fs::create_directory(dir_)) {
+    for (int tries = 0;; ++tries) {
+        dir_ = base / ("orvtest-" + std::to_string(names()));
+        std::error_code ec;
+        if (fs::create_directory(dir_, ec)) {
             break;
+        }
+        if (tries == 100) {
+            throw fs::filesystem_error("cannot make a test directory", dir_, ec);
         }
     }
     fs::current_path(dir_);
