@@ -37,115 +37,15 @@ struct CopySource {
     }
 };
 
-// The field reader of the record layout, for a file stream or the copy.
-template <class Source> int field(std::string& out, int size, Source& in) {
-    out.clear();
-    for (;;) {
-        int c = in.get();
-        if (c == -1 || c == '\n' || c == '|') {
-            return c;
-        }
-        if (static_cast<int>(out.size()) < size - 1 && c >= 32 && c != 255) {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-}
-
-template <class Source> int skip_line(Source& in) {
-    int c;
-    do {
-        c = in.get();
-    } while (c != '\n' && c != -1);
-    return c;
-}
-
-// One .NAM line: name, number, birth date and, when the line goes on after
-// the birth date, the flag. Returns -1 at the end of the file.
-template <class Source> int read_name_line(NameEntry& e, Source& in) {
-    e.flag.clear();
-    int d = field(e.name, width::Name + 1, in);
-    if (d == '\n') {
-        e.number.clear();
-        e.birth_date.clear();
-        return d;
-    }
-    if (d == -1) {
-        return -1;
-    }
-    d = field(e.number, width::Number + 1, in);
-    if (d != '|') {
-        e.birth_date.clear();
-        return d;
-    }
-    d = field(e.birth_date, width::Date + 1, in);
-    if (d != '|') {
-        return d;
-    }
-    d = field(e.flag, width::Flag + 1, in);
-    if (d == '|') {
-        d = skip_line(in);
-    }
-    return d;
-}
-
-// Fields 2 to 24 of a record, in file order, with their buffer sizes.
-std::string& data_field(PersonRecord& p, int i) {
-    switch (i) {
-    case 0:
-        return p.birth_date;
-    case 1:
-        return p.birth_place;
-    case 2:
-        return p.death_date;
-    case 3:
-        return p.death_place;
-    case 4:
-        return p.father;
-    case 5:
-        return p.mother;
-    default:
-        break;
-    }
-    if (i < 18) {
-        Marriage& m = p.spouses[(i - 6) / 3];
-        switch ((i - 6) % 3) {
-        case 0:
-            return m.spouse;
-        case 1:
-            return m.place;
-        default:
-            return m.date;
-        }
-    }
-    return p.items[i - 18];
-}
-
-constexpr int kDataFields = 23;
-constexpr int kDataSizes[kDataFields] = {12, 25, 12, 25, 6,  6,  6,  25, 12, 6,  25, 12,
-                                         6,  25, 12, 6,  25, 12, 32, 32, 32, 32, 32};
-
 // One .GEN record (number and fields 2 to 25), read as read_person reads
 // it: a line that ends right after item 5 reads no sex and keeps the sex
 // of the record read before it into the same buffers. -1 when the file
 // ends inside the record; such a record is not used.
 template <class Source> int read_gen_record(PersonRecord& p, Source& in) {
-    if (field(p.number, width::Number + 1, in) == -1) {
+    if (read_field_from(p.number, width::Number + 1, in) == -1) {
         return -1;
     }
-    int d = 0;
-    for (int i = 0; i < kDataFields; ++i) {
-        d = field(data_field(p, i), kDataSizes[i], in);
-        if (d == -1) {
-            return -1;
-        }
-    }
-    if (d != '\n') {
-        d = field(p.sex, width::Sex + 1, in);
-        if (d == -1) {
-            return -1;
-        }
-    }
-    return d == '\n' ? '\n' : skip_line(in);
+    return read_record_fields(p, in);
 }
 
 } // namespace
@@ -302,7 +202,7 @@ struct GenTables {
 
 int read_field(std::string& out, int size, FileCopy& copy) {
     CopySource src{copy};
-    return field(out, size, src);
+    return read_field_from(out, size, src);
 }
 
 namespace {
