@@ -43,7 +43,10 @@ struct SortLimits {
     int max_groups = 32;
     // Quicksort takes the median of three from this many elements on.
     int median_of_three_at = 16;
-    // Buffer size handed to every file stream of the sort.
+    // Buffer size handed to every file stream of the sort. The merge order
+    // still counts stream_buffer (512) per input, as DOS memory did, so the
+    // runs, passes and names stay as they were; larger stream buffers only
+    // save system calls.
     size_t io_buffer = 32768;
 };
 
