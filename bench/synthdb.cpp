@@ -336,7 +336,7 @@ struct Builder {
 
     void grow() {
         std::deque<Couple> couples;
-        const int founders = std::max(1, target / 150);
+        const int founders = std::max(1, target / 400);
         auto found = [&]() {
             const int year = 1690 + rng.below(60);
             const int h = add('M', year, rng.pick(kSurnames), 0, 0, 0);
