@@ -31,24 +31,6 @@ std::string sp(int n) {
     return std::string(static_cast<size_t>(n), ' ');
 }
 
-std::string shown(const std::string& s) {
-    std::string out;
-    char buf[8];
-    for (unsigned char c : s) {
-        if (c == '\n') {
-            out += "\\n\n";
-        } else if (c >= 32 && c < 127) {
-            out += static_cast<char>(c);
-        } else {
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
-#define EXPECT_PRINTED(actual, expected) EXPECT_EQ(shown(actual), shown(expected))
-
 // Pages "a,b,c" from first to last.
 std::string pages(int first, int last) {
     std::string s;

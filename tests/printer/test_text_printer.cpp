@@ -35,23 +35,6 @@ std::string rep(int c, int n) {
     return std::string(static_cast<size_t>(n), static_cast<char>(c));
 }
 
-// Escapes control and high bytes so that a difference is readable.
-std::string shown(const std::string& s) {
-    std::string out;
-    char buf[8];
-    for (unsigned char c : s) {
-        if (c == '\n') {
-            out += "\\n\n";
-        } else if (c >= 32 && c < 127) {
-            out += static_cast<char>(c);
-        } else {
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
 struct TextPrinter : ::testing::Test {
     TempDir dir;
 
@@ -93,8 +76,6 @@ struct TextPrinter : ::testing::Test {
 std::string page_end(int lines) {
     return nl(58 - lines) + "\f";
 }
-
-#define EXPECT_PRINTED(actual, expected) EXPECT_EQ(shown(actual), shown(expected))
 
 // ---------------------------------------------------------------------------
 // Pure parts
@@ -354,7 +335,7 @@ TEST_F(TextPrinter, PictureLineCutByEndOfFileIsNotPrinted) {
 TEST_F(TextPrinter, BarEndsPictureLineAndIsPrinted) {
     // The field reader stops at "|"; the bar is put back and printed.
     const std::string out = print_file("0", "x\n[|rest\n");
-    EXPECT_NE(out.find("|rest\r\n     "), std::string::npos) << shown(out);
+    EXPECT_NE(out.find("|rest\r\n     "), std::string::npos) << orvtest::shown(out);
 }
 
 TEST_F(TextPrinter, FileCommandPrintsTheFile) {
@@ -573,7 +554,7 @@ TEST_F(TextPrinter, EntryScanAgreesWithTheStreamOnOddFiles) {
             const std::string out_b = finish();
             ASSERT_EQ(a, b) << "round " << round << " number " << number;
             ASSERT_EQ(lines_a, lines_b) << "round " << round << " number " << number;
-            ASSERT_EQ(shown(out_a), shown(out_b)) << "round " << round << " number " << number;
+            ASSERT_EQ(orvtest::shown(out_a), orvtest::shown(out_b)) << "round " << round << " number " << number;
         }
     }
 }

@@ -1,6 +1,7 @@
 // Test helpers: temporary working directories and running the programs.
 #include "test_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -52,6 +53,22 @@ std::string crlf(const std::string& text) {
             out += '\r';
         }
         out += c;
+    }
+    return out;
+}
+
+std::string shown(const std::string& bytes) {
+    std::string out;
+    char buf[8];
+    for (unsigned char c : bytes) {
+        if (c == '\n') {
+            out += "\\n\n";
+        } else if (c >= 32 && c < 127) {
+            out += static_cast<char>(c);
+        } else {
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
     }
     return out;
 }

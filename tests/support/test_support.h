@@ -34,7 +34,14 @@ std::string crlf(const std::string& text);
 int run_program(const std::string& program, const std::vector<std::string>& args,
                 const std::vector<std::string>& env = {});
 
+// Printer output with control and high bytes escaped ("\\x1B") and one
+// printed line per line, so that a failed comparison shows where it differs.
+std::string shown(const std::string& bytes);
+
 std::string bin_dir();
 std::string source_dir();
 
 } // namespace orvtest
+
+#define EXPECT_PRINTED(actual, expected)                                                           \
+    EXPECT_EQ(orvtest::shown(actual), orvtest::shown(expected))
