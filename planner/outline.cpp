@@ -5,12 +5,14 @@
 
 #include "planner/book_script_writer.h"
 #include "planner/screen_image.h"
+#include "planner/screens.h"
 #include "planner/setup_screen.h"
 #include "planner/templates.h"
 #include "planner/text.h"
 #include "platform/console.h"
 #include "shared/caches.h"
 #include "shared/config.h"
+#include "shared/report_writer.h"
 #include "shared/screen_kit.h"
 #include "shared/temp_files.h"
 
@@ -90,10 +92,18 @@ void clear_plan() {
     }
 }
 
-void draw_outline() {
-    outline_image().show(1, 1);
+namespace {
+
+void draw_outline_key_bar() {
     draw_key_bar("HELP", "NAMES", "SEARCH", "PRINT", "2 SIDE", "DATES", "TMPLT", "SAVE", "SETUP",
                  "CLEAR");
+}
+
+} // namespace
+
+void draw_outline() {
+    outline_image().show(1, 1);
+    draw_outline_key_bar();
 }
 
 void change_base_name() {
@@ -136,9 +146,20 @@ void run_menu() {
         case key::F1:
             show_help("BOOK.HLP");
             break;
-        case key::F2: // the name list browser comes with its own screen
-        case key::F3: // the search of the data files, likewise
-        case key::F6: // the date audit, likewise
+        case key::F2: {
+            const int saved = form_cursor;
+            name_list_screen();
+            form_cursor = saved;
+            draw_outline_key_bar();
+            break;
+        }
+        case key::F3:
+            search_screen();
+            draw_outline_key_bar();
+            break;
+        case key::F6:
+            open_destination();
+            date_audit();
             break;
         case key::F4:
             print_book(1);

@@ -120,7 +120,7 @@ TEST(PlannerOutline, HelpWindow) {
 
 TEST(PlannerOutline, MissingHelpFileAndUnusedKeys) {
     TempDir dir;
-    EXPECT_EQ(run_menu("<F1><F2><F3><F6><PgUp><PgDn><snap><Esc>"), 0);
+    EXPECT_EQ(run_menu("<F1><F2><F3><PgUp><PgDn><snap><Esc>"), 0);
     EXPECT_EQ(screens().at(0), case_file("planner_outline", "screen.txt"));
 }
 
