@@ -104,10 +104,10 @@ Stream::Stream(int fd, bool text, bool readable, bool writable, SinkKind kind, s
       rbuf_size_(buffer_size == 0 ? kDefaultBuffer : buffer_size),
       wbuf_size_(buffer_size == 0 ? kDefaultBuffer : buffer_size) {
     if (readable_) {
-        rbuf_ = std::make_unique<uint8_t[]>(rbuf_size_);
+        rbuf_ = std::make_unique_for_overwrite<uint8_t[]>(rbuf_size_);
     }
     if (writable_) {
-        wbuf_ = std::make_unique<uint8_t[]>(wbuf_size_);
+        wbuf_ = std::make_unique_for_overwrite<uint8_t[]>(wbuf_size_);
     }
 }
 
@@ -217,8 +217,22 @@ void Stream::write(const char* s) {
 
 size_t Stream::write_bytes(const void* data, size_t n) {
     const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) {
-        put_byte(p[i]);
+    if (kind_ != SinkKind::File) {
+        for (size_t i = 0; i < n; ++i) {
+            put_byte(p[i]);
+        }
+        return n;
+    }
+    // Block copies into the buffer: the same bytes as put_byte one by one.
+    size_t done = 0;
+    while (done < n) {
+        if (wlen_ == wbuf_size_) {
+            flush();
+        }
+        const size_t take = std::min(n - done, wbuf_size_ - wlen_);
+        std::memcpy(wbuf_.get() + wlen_, p + done, take);
+        wlen_ += take;
+        done += take;
     }
     return n;
 }
@@ -245,9 +259,9 @@ int Stream::printf(const char* fmt, ...) {
 }
 
 void Stream::put_raw_byte(uint8_t b) {
-    flush();
+    // The byte joins the stream's own bytes in order, so it goes out after
+    // everything written before it, as a port write would after a flush.
     put_byte(b);
-    flush();
 }
 
 void Stream::drop_read_buffer() {

@@ -57,7 +57,9 @@ class Stream {
     size_t write_bytes(const void* data, size_t n);
     [[gnu::format(printf, 2, 3)]] int printf(const char* fmt, ...);
 
-    // Sends one byte to the sink at once, after everything the stream holds.
+    // Sends one byte to the sink after everything written before it, with no
+    // newline translation. It is buffered like the rest: flush() before
+    // waiting for the user (for instance between the two sides of a sheet).
     void put_raw_byte(uint8_t b);
 
     int flush();
