@@ -118,6 +118,35 @@ void write_load(SortState& s, dos::Stream& out, std::vector<LineRef>& lines,
     }
 }
 
+// The whole input is in memory: it goes back under the probe's name and is
+// renamed over the input, so that a full disk cannot leave the input cut
+// short. Where a rename cannot replace it (another file system) the input
+// is written in place.
+void write_single_load(SortState& s, std::vector<LineRef>& lines, std::vector<LineRef>& order) {
+    const std::string staged = temp_name(1);
+    dos::StreamPtr out = dos::open(staged, "w", s.limits.io_buffer);
+    if (out) {
+        try {
+            write_load(s, *out, lines, order);
+        } catch (const SortFailure&) {
+            out.reset();
+            dos::remove_file(staged);
+            throw;
+        }
+        out.reset();
+        if (dos::rename_file(staged, s.input) == 0) {
+            return;
+        }
+        dos::remove_file(staged);
+    }
+    out = dos::open(s.input, "w", s.limits.io_buffer);
+    if (!out) {
+        fail("Can't create ", s.input);
+    }
+    s.input_overwritten = true;
+    write_load(s, *out, lines, order);
+}
+
 // Run formation. Lines are stored from the start of the buffer upward, each
 // followed by a terminator byte, while the offset table (offset_bytes per
 // line) grows from the end downward; a load ends when fewer than two bytes
@@ -186,14 +215,8 @@ bool form_runs(SortState& s) {
         }
 
         if (first_load && ended) {
-            // The whole input is in memory: write it back in place.
             in.reset();
-            dos::StreamPtr out = dos::open(s.input, "w", s.limits.io_buffer);
-            if (!out) {
-                fail("Can't create ", s.input);
-            }
-            s.input_overwritten = true;
-            write_load(s, *out, lines, order);
+            write_single_load(s, lines, order);
             return true;
         }
         if (!lines.empty()) {

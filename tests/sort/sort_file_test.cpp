@@ -49,6 +49,26 @@ TEST_F(SortFile, OneLoadIsRewrittenInPlaceWithoutTemporaryFiles) {
     EXPECT_TRUE(temp_files().empty()); // the probe is gone as well
 }
 
+TEST_F(SortFile, AFullDiskNeverCutsShortAFileOfOneLoad) {
+    const std::string original = "B\r\nA\r\nC\r\n";
+    write_file("F.TMP", original);
+    dos::faults().fail_write_at = 1;
+    const orvsort::SortResult r = sort("F.TMP");
+    dos::reset_faults();
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.message, "Write error while ");
+    EXPECT_EQ(read_file("F.TMP"), original);
+    EXPECT_TRUE(temp_files().empty());
+
+    // When the sorted copy cannot be renamed into place, the input is
+    // written in place as before.
+    dos::faults().fail_rename_at = 1;
+    EXPECT_EQ(sort("F.TMP").status, 0);
+    dos::reset_faults();
+    EXPECT_EQ(read_file("F.TMP"), "A\r\nB\r\nC\r\n");
+    EXPECT_TRUE(temp_files().empty());
+}
+
 TEST_F(SortFile, DosTextDetails) {
     const std::pair<const char*, std::pair<std::string, std::string>> cases[] = {
         {"empty", {"", ""}},
