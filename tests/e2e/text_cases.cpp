@@ -38,7 +38,7 @@ std::vector<std::string> text_cases() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(cases_dir())) {
         const std::string name = e.path().filename().string();
-        if (e.is_directory() && name.rfind("text_", 0) == 0 &&
+        if (e.is_directory() && fs::exists(e.path() / "input") &&
             fs::exists(e.path() / "expected.txt")) {
             names.push_back(name);
         }
