@@ -332,7 +332,8 @@ TEST_F(BookScriptTest, ReportsAddSeparatorsInLongContentsOnly) {
     EXPECT_EQ(read_file("TABLE.TMP"), crlf("        \n        \n        \n        \n        \n"));
     EXPECT_EQ(book_run.blank_form, 0) << "the blank form was taken";
     dos::remove_file("TABLE.TMP");
-    run("TC|SHORT\nTRAD|99\nHEAD|H\nBOX|99\n");
+    // The name list and the blank form above printed pages of their own.
+    run("PAGE|1\nTC|SHORT\nTRAD|99\nHEAD|H\nBOX|99\n");
     EXPECT_EQ(read_file("TABLE.TMP"), crlf("        H" + std::string(59, '.') + "1\n\n        \n"));
 }
 
