@@ -1,5 +1,5 @@
-// Golden cases of the book's text sections: every folder tests/cases/text_*
-// holds a fixture database, settings, working files and a book script in
+// Golden cases of the book's sections: every folder under tests/cases with
+// an input/ folder holds a fixture database, settings, working files and a book script in
 // input/, and the printout expected from them in expected.txt, written by
 // hand from the rules. Each case runs the real ORVBOOK headless in a fresh
 // directory and compares the printout byte for byte.
