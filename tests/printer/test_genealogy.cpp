@@ -173,6 +173,18 @@ TEST_F(Genealogy, IndexAndContentsEntries) {
     EXPECT_EQ(report.line_count, 0);
 }
 
+TEST_F(Genealogy, HeadingsAndNamesInBold) {
+    // ESC/P without its set-up string: bold around the generation heading
+    // and around each name with the two spaces before it.
+    suite_config.printer_type = "3";
+    write_family({{"1", "ADAM ROSE", "", "", "", {}}, {"4", "DAN ROSE", "", "1", "", {}}});
+    print_genealogy("1");
+    const std::string out = printed();
+    EXPECT_NE(out.find("\r\n\r\n\033G" + sp(34) + "Generation 1\033H\r\n\r\n"), std::string::npos);
+    EXPECT_NE(out.find("\r\n        1\033G  ADAM ROSE\033H\r\n"), std::string::npos);
+    EXPECT_NE(out.find("\r\n             i.\033G  DAN ROSE\033H\r\n"), std::string::npos);
+}
+
 TEST_F(Genealogy, RootWithoutChildrenPrintsNoEntry) {
     // The command ends the page already begun and makes its contents entry
     // on the next; the genealogy adds nothing to that empty page.
