@@ -97,6 +97,21 @@ StreamPtr open_printer(const std::string& port, bool text, size_t buffer_size) {
     return s;
 }
 
+// A file opened with "w" starts empty. An existing plain file is removed
+// first rather than truncated: some file systems (ext4) start writing a
+// truncated file back to disk as soon as it is closed, which makes the many
+// small working files of a book a hundred times slower. Links, devices and
+// pipes are left as they are and truncated. Returns the permissions the new
+// file should have (those of the file it replaces).
+mode_t make_way_for_new_file(const std::string& path, mode_t perms) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+        st.st_size > 0 && ::unlink(path.c_str()) == 0) {
+        return st.st_mode & 07777;
+    }
+    return perms;
+}
+
 } // namespace
 
 Stream::Stream(int fd, bool text, bool readable, bool writable, SinkKind kind, size_t buffer_size)
@@ -341,6 +356,14 @@ int Stream::seek(long offset, int whence) {
     return 0;
 }
 
+bool Stream::is_open_on(const std::string& name) const {
+    struct stat mine {};
+    struct stat named {};
+    return kind_ == SinkKind::File && ::fstat(fd_, &mine) == 0 &&
+           ::stat(host_path(name).c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+           mine.st_ino == named.st_ino;
+}
+
 StreamPtr open(const std::string& name, const char* mode, size_t buffer_size) {
     const bool text = std::strchr(mode, 'b') == nullptr;
     const bool update = std::strchr(mode, '+') != nullptr;
@@ -376,7 +399,11 @@ StreamPtr open(const std::string& name, const char* mode, size_t buffer_size) {
         flags |= O_CREAT | O_APPEND;
     }
     std::string path = host_path(name);
-    int fd = ::open(path.c_str(), flags, 0644);
+    mode_t perms = 0644;
+    if (kind == 'w') {
+        perms = make_way_for_new_file(path, perms);
+    }
+    int fd = ::open(path.c_str(), flags, perms);
     if (fd < 0) {
         return nullptr;
     }

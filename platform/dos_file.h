@@ -70,6 +70,9 @@ class Stream {
     bool eof() const { return eof_; }
     bool error() const { return error_; }
     bool is_console() const { return kind_ == SinkKind::Console; }
+    // True when the stream is open on the file that the name finds now (not
+    // on one that was removed or replaced since).
+    bool is_open_on(const std::string& name) const;
     bool text() const { return text_; }
 
     // Set by the opener: a child process to wait for when the stream closes

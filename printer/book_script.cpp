@@ -313,6 +313,7 @@ uint16_t next_selected(Walk mode) {
 }
 
 void remove_working_files() {
+    close_collection_files();
     for (const char* name : kWorkingFiles) {
         dos::remove_file(name);
     }
@@ -332,6 +333,7 @@ int run_book_printer() {
         return 0;
     }
     prepare_printer_files();
+    close_collection_files();
     dos::remove_file("INDEX.TMP");
     dos::remove_file("TABLE.TMP");
     dos::remove_file("EXPAND.TMP");

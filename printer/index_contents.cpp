@@ -34,23 +34,53 @@ void put_word(dos::Stream& out, uint16_t w) {
     out.write_bytes(bytes, 2);
 }
 
+// A collection file held open for appending across entries: a book records
+// tens of thousands of entries, and opening the file for each one costs far
+// more than the entry. Every entry is flushed at once, so readers of the
+// file always see all of it; a file removed or replaced since it was
+// opened is opened anew.
+struct CollectionFile {
+    const char* name;
+    const char* mode;
+    dos::StreamPtr stream;
+
+    dos::Stream* get() {
+        if (stream && !stream->is_open_on(name)) {
+            stream.reset();
+        }
+        if (!stream) {
+            stream = dos::open(name, mode);
+        }
+        return stream.get();
+    }
+};
+
+CollectionFile index_file{"INDEX.TMP", "ab", nullptr};
+CollectionFile table_file{"TABLE.TMP", "a", nullptr};
+
 } // namespace
 
+void close_collection_files() {
+    index_file.stream.reset();
+    table_file.stream.reset();
+}
+
 void add_index_entry(const std::string& number) {
-    dos::StreamPtr out = dos::open("INDEX.TMP", "ab");
-    if (!out) {
+    dos::Stream* out = index_file.get();
+    if (out == nullptr) {
         return;
     }
     put_word(*out, static_cast<uint16_t>(decimal_value(number)));
     put_word(*out, static_cast<uint16_t>(report.page_number));
+    out->flush();
 }
 
 void add_contents_entry(const std::string& text, const std::string& number) {
     if (!number.empty() && book_run.long_contents == 0) {
         return;
     }
-    dos::StreamPtr out = dos::open("TABLE.TMP", "a");
-    if (!out) {
+    dos::Stream* out = table_file.get();
+    if (out == nullptr) {
         return;
     }
     std::string line = "        ";
@@ -76,6 +106,7 @@ void add_contents_entry(const std::string& text, const std::string& number) {
     }
     line += '\n';
     out->write(line);
+    out->flush();
 }
 
 // ---------------------------------------------------------------------------

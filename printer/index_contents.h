@@ -10,6 +10,9 @@
 
 // Appends the person's number and the current page number to "INDEX.TMP".
 void add_index_entry(const std::string& number);
+// Closes the collection files that the entries keep open (before they are
+// removed).
+void close_collection_files();
 // Appends a contents entry to "TABLE.TMP": a heading (text, no number), a
 // person (text and number; left out in short contents) or, with neither,
 // an empty line.

@@ -213,3 +213,25 @@ TEST(DosServices, TodayFollowsSourceDateEpoch) {
     EXPECT_EQ(d.month, 2);
     EXPECT_EQ(d.day, 29);
 }
+
+TEST(DosFile, WriteModeReplacesContentsAndKeepsLinksAndPermissions) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    write_file("PLAIN.TMP", "old contents");
+    fs::permissions("PLAIN.TMP", fs::perms::owner_read | fs::perms::owner_write);
+    write_file("TARGET.PRN", "old");
+    fs::create_symlink("TARGET.PRN", "LINK.PRN");
+    write_file("SHARED.TMP", "old");
+    fs::create_hard_link("SHARED.TMP", "OTHER.TMP");
+    for (const char* name : {"PLAIN.TMP", "LINK.PRN", "SHARED.TMP"}) {
+        auto out = dos::open(name, "w");
+        ASSERT_TRUE(out) << name;
+        out->write("new\n");
+    }
+    EXPECT_EQ(read_file("PLAIN.TMP"), "new\r\n");
+    EXPECT_EQ(fs::status("PLAIN.TMP").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink("LINK.PRN"));
+    EXPECT_EQ(read_file("TARGET.PRN"), "new\r\n");
+    EXPECT_EQ(read_file("OTHER.TMP"), "new\r\n") << "a hard link sees the new contents";
+}
