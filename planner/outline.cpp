@@ -12,7 +12,6 @@
 #include "platform/console.h"
 #include "shared/caches.h"
 #include "shared/config.h"
-#include "shared/report_writer.h"
 #include "shared/screen_kit.h"
 #include "shared/temp_files.h"
 
@@ -158,7 +157,9 @@ void run_menu() {
             draw_outline_key_bar();
             break;
         case key::F6:
-            open_destination();
+            // The audit opens the printout destination itself, once, so a
+            // printer gets one job and a destination that cannot be opened
+            // one complaint.
             date_audit();
             break;
         case key::F4:

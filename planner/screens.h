@@ -4,4 +4,4 @@
 
 void name_list_screen(); // F2 "NAMES"
 void search_screen();    // F3 "SEARCH"
-void date_audit();       // F6 "DATES", after open_destination
+void date_audit();       // F6 "DATES" (opens the printout destination itself)

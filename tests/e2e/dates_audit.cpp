@@ -60,17 +60,14 @@ TEST(DatesAudit, DestinationThatCannotBeOpened) {
     std::string settings = read_file("ORVEN.DAT");
     settings.replace(settings.find("AUDIT.PRN"), 9, "NO\\AUDIT.PRN");
     orvtest::write_file("ORVEN.DAT", settings);
-    // "CANNOT OPEN:" when F6 opens the destination and again before the
-    // audit; the reconciliation runs between them.
-    // A key typed into each box lets the snap catch it.
-    EXPECT_EQ(run_menu("<F6>x<snap><Enter>30 JUL 1851<Enter>x<snap><Enter><Esc>"), 0);
+    // "CANNOT OPEN:" once, when the audit opens the destination after the
+    // reconciliation. A key typed into the box lets the snap catch it.
+    EXPECT_EQ(run_menu("<F6>30 JUL 1851<Enter>x<snap><Enter><Esc>"), 0);
     const std::vector<std::string> s = screens();
-    ASSERT_EQ(s.size(), 3u);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_NE(s[i].find("CANNOT OPEN:"), std::string::npos) << i;
-        EXPECT_NE(s[i].find("NO\\AUDIT.PRN"), std::string::npos) << i;
-    }
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_NE(s[0].find("CANNOT OPEN:"), std::string::npos);
+    EXPECT_NE(s[0].find("NO\\AUDIT.PRN"), std::string::npos);
     EXPECT_EQ(read_file("SAMPLE.GEN"), case_file(kCase, "expected/SAMPLE.GEN"));
     EXPECT_FALSE(fs::exists("AUDIT.PRN"));
-    EXPECT_EQ(s[2], case_file("planner_outline", "screen.txt")) << "the outline is drawn again";
+    EXPECT_EQ(s[1], case_file("planner_outline", "screen.txt")) << "the outline is drawn again";
 }
