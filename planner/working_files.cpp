@@ -4,6 +4,7 @@
 // at the start of each line.
 #include "planner/working_files.h"
 
+#include "planner/database_rewrite.h"
 #include "planner/text.h"
 #include "platform/dos_file.h"
 #include "shared/config.h"
@@ -316,7 +317,9 @@ int write_name_sort_file(NameOrder order) {
         return -1;
     }
     NameEntry e;
-    while (read_name_entry(e, *in) != -1) {
+    // The list is rebuilt from this file: a last line without its line end
+    // must be in it too.
+    while (next_name_line(*in, e)) {
         std::string key;
         switch (order) {
         case NameOrder::Surname:

@@ -134,7 +134,8 @@ int take_spouse(const PersonRecord& r, int k) {
     return 0;
 }
 
-// Does the pattern (upper case) match the name, word after word?
+} // namespace
+
 bool name_matches(const std::string& pattern, const std::string& name) {
     if (pattern.empty()) {
         return false;
@@ -169,8 +170,6 @@ bool name_matches(const std::string& pattern, const std::string& name) {
         start = blank + 1;
     }
 }
-
-} // namespace
 
 // The lookup tables of the name list: every line in file order, and the
 // first line of each number, name and (name, number) pair.

@@ -78,6 +78,12 @@ void free_caches();
 // matched line's birth date and flag (empty when nothing matched).
 void find_name(std::string& name, std::string& number);
 
+// True when every blank-separated word of the pattern (upper case) occurs
+// in the name in that order, from the first occurrence of the pattern's
+// first letter on, letters compared without regard to case: the rule of
+// match_name for one name.
+bool name_matches(const std::string& pattern, const std::string& name);
+
 // A text "?PATTERN" becomes the number of the first name that matches the
 // pattern's blank-separated words in order, case ignored, or "0" when none
 // does; any other text stays as it is.

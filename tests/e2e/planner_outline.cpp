@@ -120,7 +120,8 @@ TEST(PlannerOutline, HelpWindow) {
 
 TEST(PlannerOutline, MissingHelpFileAndUnusedKeys) {
     TempDir dir;
-    EXPECT_EQ(run_menu("<F1><F2><F3><PgUp><PgDn><snap><Esc>"), 0);
+    // F2 and F3 open their screens; Escape leaves each as it found the outline.
+    EXPECT_EQ(run_menu("<F1><F2><Esc><F3><Esc><PgUp><PgDn><snap><Esc>"), 0);
     EXPECT_EQ(screens().at(0), case_file("planner_outline", "screen.txt"));
 }
 
