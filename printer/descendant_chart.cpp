@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "printer/book_script.h"
 #include "printer/index_contents.h"
+#include "printer/person_pages.h"
 #include "printer/reports.h"
 #include "shared/caches.h"
 #include "shared/dates.h"
@@ -236,18 +237,7 @@ void print_chart(const std::string& root, const ChartRecords& records) {
 
 void print_descendant_chart(const std::string& number) {
     const ChartRecords records = read_chart_records();
-    for_each_selected(number, nullptr, [&](const std::string& person) {
-        std::string name;
-        std::string found = person;
-        find_name(name, found);
-        if (found.empty()) {
-            return;
-        }
-        if (!output_is_screen()) {
-            show_name_number(name, person);
-        }
-        end_page();
-        add_contents_entry(name, person);
+    for_each_person_page(number, nullptr, [&](const std::string& person, const std::string&) {
         print_chart(person, records);
     });
 }

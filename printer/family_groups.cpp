@@ -7,6 +7,7 @@
 // "GRPS" command reads them once and answers every couple from memory.
 #include "printer/book_script.h"
 #include "printer/index_contents.h"
+#include "printer/person_pages.h"
 #include "printer/reports.h"
 #include "printer/text_printer.h"
 #include "shared/caches.h"
@@ -280,17 +281,7 @@ void print_family_groups(const std::string& number) {
     GroupTables tables;
     read_couples(tables);
     read_records(tables);
-    for_each_selected(number, "GRPCK.TMP", [&](const std::string& person) {
-        bool found = false;
-        const std::string name = name_of(person, &found);
-        if (!found) {
-            return;
-        }
-        if (!output_is_screen()) {
-            show_name_number(name, person);
-        }
-        end_page();
-        add_contents_entry(name, person);
+    for_each_person_page(number, "GRPCK.TMP", [&](const std::string& person, const std::string&) {
         print_groups_of(tables, person);
     });
 }

@@ -11,6 +11,7 @@
 //   child:  "   +    2    i.  FAY ROSE" (NGSQ: "+" marks a child with an entry)
 #include "printer/book_script.h"
 #include "printer/index_contents.h"
+#include "printer/person_pages.h"
 #include "printer/reports.h"
 #include "printer/text_printer.h"
 #include "printer/working_files.h"
@@ -370,18 +371,7 @@ void print_genealogy_of(const std::string& root, const BirthOrderRecords& gen) {
 
 void print_genealogy(const std::string& number) {
     const BirthOrderRecords gen = read_birth_order_records();
-    for_each_selected(number, nullptr, [&](const std::string& person) {
-        std::string name;
-        std::string found = person;
-        find_name(name, found);
-        if (found.empty()) {
-            return;
-        }
-        if (!output_is_screen()) {
-            show_name_number(name, person);
-        }
-        end_page();
-        add_contents_entry(name, person);
+    for_each_person_page(number, nullptr, [&](const std::string& person, const std::string&) {
         print_genealogy_of(person, gen);
     });
 }

@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "printer/book_script.h"
 #include "printer/index_contents.h"
+#include "printer/person_pages.h"
 #include "printer/reports.h"
 #include "printer/text_printer.h"
 #include "printer/working_files.h"
@@ -507,18 +508,8 @@ void print_person_trees(const std::string& name, const std::string& number) {
 } // namespace
 
 void print_trees(const std::string& number) {
-    for_each_selected(number, "GENCK.TMP", [](const std::string& person) {
-        std::string name;
-        std::string found = person;
-        find_name(name, found);
-        if (found.empty()) {
-            return;
-        }
-        if (!output_is_screen()) {
-            show_name_number(name, person);
-        }
-        end_page();
-        add_contents_entry(name, person);
-        print_person_trees(name, person);
-    });
+    for_each_person_page(number, "GENCK.TMP",
+                         [](const std::string& person, const std::string& name) {
+                             print_person_trees(name, person);
+                         });
 }
