@@ -248,7 +248,7 @@ void act(Browser& b, int k) {
 
 } // namespace
 
-void name_list_screen() {
+void browse_names() {
     auto b = std::make_unique<Browser>();
     build_fields(*b);
     b->list.open();

@@ -147,13 +147,13 @@ void run_menu() {
             break;
         case key::F2: {
             const int saved = form_cursor;
-            name_list_screen();
+            browse_names();
             form_cursor = saved;
             draw_outline_key_bar();
             break;
         }
         case key::F3:
-            search_screen();
+            search_data_files();
             draw_outline_key_bar();
             break;
         case key::F6:

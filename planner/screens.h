@@ -2,6 +2,6 @@
 // source file.
 #pragma once
 
-void name_list_screen(); // F2 "NAMES"
-void search_screen();    // F3 "SEARCH"
-void date_audit();       // F6 "DATES" (opens the printout destination itself)
+void browse_names();      // F2 "NAMES"
+void search_data_files(); // F3 "SEARCH"
+void date_audit();        // F6 "DATES" (opens the printout destination itself)

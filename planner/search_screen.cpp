@@ -237,7 +237,7 @@ void Search::run() {
 
 } // namespace
 
-void search_screen() {
+void search_data_files() {
     // The search counts its lines and notes an Escape in the report engine's
     // state, which it gives back as it found it.
     const int16_t line_count = report.line_count;

@@ -267,7 +267,7 @@ TEST_F(NameListTest, NineThousandNineHundredNinetyNinePeopleFromTheFile) {
     // The last ten, a search that runs to the end, a name found near the end
     // and its date changed, then saved.
     keys("<End><End><F3>nobody<Enter><Enter><F3>person 9998<Enter><Right>1901<F8><snap><Esc>");
-    name_list_screen();
+    browse_names();
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 2.0);

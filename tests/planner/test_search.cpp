@@ -29,7 +29,7 @@ class SearchTest : public PlannerTest {
     // Searches for the text; Enter at every pause, then Escape at the prompt.
     void search(const std::string& text, const std::string& at_pauses = "<Enter><Enter><Enter>") {
         keys(text + "<Enter>" + at_pauses + "<Esc>");
-        search_screen();
+        search_data_files();
     }
 
     // The screens waiting at a pause ("Type <ENTER> to continue...").
@@ -182,7 +182,7 @@ TEST_F(SearchTest, EscapeAtAPauseEndsTheSearchAfterTheRecord) {
 TEST_F(SearchTest, EmptyTextOrEscapeLeavesAndThePromptStartsEmpty) {
     const std::string before = con::screen_text();
     keys("abc<PgDn><snap><Enter>");
-    search_screen();
+    search_data_files();
     ASSERT_EQ(con::headless_snaps().size(), 1u);
     EXPECT_EQ(con::headless_snaps()[0].find("ABC"), std::string::npos)
         << "a key that ends the field without Enter asks again, from empty";
