@@ -10,53 +10,21 @@
 #include "shared/report_writer.h"
 #include "shared/screen_kit.h"
 #include "tests/support/console_helpers.h"
+#include "tests/support/gen_records.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-// Fields of a .GEN line by their place: 2 birth date, 3 birth place, 4 death
-// date, 5 death place, 6 father, 7 mother, 8 to 19 the spouse slots
-// (number, place, date), 20 to 24 the items, 25 the sex.
-namespace gen {
-enum Field {
-    Born = 2,
-    BornAt,
-    Died,
-    DiedAt,
-    Father,
-    Mother,
-    Spouse1,
-    Place1,
-    Married1,
-    Spouse2,
-    Place2,
-    Married2,
-    Spouse3,
-    Place3,
-    Married3,
-    Spouse4,
-    Place4,
-    Married4,
-    Item1,
-    Item2,
-    Item3,
-    Item4,
-    Item5,
-    Sex
-};
-} // namespace gen
+namespace gen = orvtest::gen;
 
 // One record line with its 25 fields and "\n".
 inline std::string record_line(const std::string& number, std::map<int, std::string> fields) {
-    std::string line = number;
-    for (int f = gen::Born; f <= gen::Sex; ++f) {
-        line += "|" + fields[f];
-    }
-    return line + "\n";
+    return gen::line(number, std::move(fields), "\n");
 }
 
 class FixTest : public ::testing::Test {

@@ -10,12 +10,14 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/screen_kit.h"
+#include "tests/support/gen_records.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <utility>
 
 class PlannerTest : public ::testing::Test {
   protected:
@@ -81,41 +83,11 @@ inline std::string screen_row(int row) {
     return all.substr(start, all.find('\n', start) - start);
 }
 
-// Fields of a .GEN line by their place in the record: 2 birth date, 3 birth
-// place, 4 death date, 5 death place, 6 father, 7 mother, 8 to 19 the four
-// spouse slots (number, place, date), 20 to 24 the items, 25 the sex.
-enum GenField {
-    Born = 2,
-    BornAt,
-    Died,
-    DiedAt,
-    Father,
-    Mother,
-    Spouse1,
-    Place1,
-    Married1,
-    Spouse2,
-    Place2,
-    Married2,
-    Spouse3,
-    Place3,
-    Married3,
-    Spouse4,
-    Place4,
-    Married4,
-    Item1,
-    Item2,
-    Item3,
-    Item4,
-    Item5,
-    Sex
-};
+// Fields of a .GEN line by their place (tests/support/gen_records.h).
+using GenField = orvtest::gen::Field;
+using enum orvtest::gen::Field;
 
 // One .GEN line with CR LF, as the record writer lays it out.
 inline std::string gen_line(const std::string& number, std::map<int, std::string> fields) {
-    std::string line = number + "|";
-    for (int f = Born; f <= Item5; ++f) {
-        line += fields[f] + "|";
-    }
-    return line + fields[Sex] + "\r\n";
+    return orvtest::gen::line(number, std::move(fields), "\r\n");
 }

@@ -9,6 +9,7 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -23,12 +24,10 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::nl;
+using printertest::page_end;
 
 namespace {
-
-std::string nl(int n) {
-    return std::string(static_cast<size_t>(n), '\n');
-}
 
 std::string heading() {
     return "\n\n\n     9 JUL 2024            AHNENTAFEL CHART\n     " + std::string(71, '=') +
@@ -49,12 +48,6 @@ std::string line(unsigned long n, const std::string& name_number, const std::str
     return text;
 }
 
-// The end of a page that held `lines` lines, with its number.
-std::string page_end(int lines, int page) {
-    const std::string label = "-" + std::to_string(page) + "-";
-    return nl(58 - lines) + std::string((80 - label.size()) / 2, ' ') + label + "\n\f";
-}
-
 // A .GEN line with birth and death dates, father and mother.
 std::string record(int number, int father, int mother, const std::string& birth = "",
                    const std::string& death = "") {
@@ -68,21 +61,12 @@ struct Ahnentafel : ::testing::Test {
 
     void SetUp() override {
         setenv("SOURCE_DATE_EPOCH", "1720526400", 1); // 2024-07-09 12:00 UTC
-        close_output();
-        report = ReportWriter{};
-        free_caches();
-        forget_working_file_tables();
-        suite_config = SuiteConfig{};
+        printertest::reset_book_run();
         suite_config.base_name = "FAM";
         suite_config.printer_type = "0";
         suite_config.auto_newline = "N";
         suite_config.usa_dates = "Y";
-        suite_config.destination = "OUT.PRN";
-        derive_base_files();
-        orvtest::fresh_console();
-        book_run = BookRunState{};
-        ASSERT_EQ(open_destination(), 1);
-        report.page_number = 1;
+        printertest::open_book_run();
     }
 
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -21,16 +22,13 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::centred;
 
 namespace {
 
 const char* const kJuly9 = "1720526400";  // 2024-07-09 12:00 UTC
 const char* const kJuly25 = "1721908800"; // 2024-07-25 12:00 UTC
 const std::string kBlank(15, '_');
-
-std::string centred(const std::string& s) {
-    return std::string((80 - s.size()) / 2, ' ') + s;
-}
 
 const std::string kHeader = "\n\n" + centred("MISSING INFORMATION") + "\n\n";
 
@@ -77,21 +75,12 @@ struct Audit : ::testing::Test {
 
     void start(const char* today, const char* usa_dates) {
         setenv("SOURCE_DATE_EPOCH", today, 1);
-        close_output();
-        report = ReportWriter{};
-        free_caches();
-        forget_working_file_tables();
-        suite_config = SuiteConfig{};
+        printertest::reset_book_run();
         suite_config.base_name = "FAM";
         suite_config.printer_type = "0";
         suite_config.auto_newline = "N";
         suite_config.usa_dates = usa_dates;
-        suite_config.destination = "OUT.PRN";
-        derive_base_files();
-        orvtest::fresh_console();
-        book_run = BookRunState{};
-        ASSERT_EQ(open_destination(), 1);
-        report.page_number = 1;
+        printertest::open_book_run();
         std::filesystem::remove("INDEX.TMP");
     }
 

@@ -10,6 +10,7 @@
 #include "shared/config.h"
 #include "shared/records.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -22,27 +23,16 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::centred;
+using printertest::left;
+using printertest::nl;
+using printertest::page_end;
+using printertest::sp;
 
 namespace {
 
-std::string sp(int n) {
-    return std::string(static_cast<size_t>(n), ' ');
-}
-std::string nl(int n) {
-    return std::string(static_cast<size_t>(n), '\n');
-}
 std::string us(int n) {
     return std::string(static_cast<size_t>(n), '_');
-}
-// Left-justified in a field of n columns, never cut.
-std::string left(const std::string& s, int n) {
-    return s + sp(n - static_cast<int>(s.size()));
-}
-std::string centred(const std::string& s) {
-    return sp(static_cast<int>((80 - s.size()) / 2)) + s;
-}
-std::string page_end(int lines, int number) {
-    return nl(58 - lines) + centred("-" + std::to_string(number) + "-") + "\n\f";
 }
 // Ruled lines from the count `from` until the page is full (56 lines).
 std::string fill(int from) {
@@ -118,11 +108,7 @@ struct DataForm : ::testing::Test {
     }
 
     void start(const std::string& destination, const std::string& keys = "") {
-        close_output();
-        report = ReportWriter{};
-        free_caches();
-        forget_working_file_tables();
-        suite_config = SuiteConfig{};
+        printertest::reset_book_run();
         suite_config.base_name = "KIN";
         suite_config.printer_type = "0";
         suite_config.auto_newline = "N";
@@ -130,12 +116,7 @@ struct DataForm : ::testing::Test {
         suite_config.item_headings[0] = "OCCUPATION";
         suite_config.item_headings[1] = "CAUSE OF DEATH";
         suite_config.item_headings[3] = "RELIGION";
-        derive_base_files();
-        orvtest::fresh_console(keys);
-        book_run = BookRunState{};
-        ASSERT_EQ(open_destination(), 1);
-        report.page_number = 1;
-        report.line_count = 0;
+        printertest::open_book_run(keys);
     }
 
     std::string printed() {

@@ -9,6 +9,7 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -24,15 +25,11 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::nl;
+using printertest::page_end;
+using printertest::sp;
 
 namespace {
-
-std::string nl(int n) {
-    return std::string(static_cast<size_t>(n), '\n');
-}
-std::string sp(int n) {
-    return std::string(static_cast<size_t>(n), ' ');
-}
 
 // The chart heading of 1 March 2024: eight lines.
 std::string heading() {
@@ -64,11 +61,6 @@ std::string line(unsigned chart, unsigned parent, const std::string& name_number
     std::snprintf(buf, sizeof buf, " %-36s %11s", name_number.c_str(), "");
     s += buf;
     return s + (has_record ? sp(12) : "") + "\n";
-}
-
-std::string page_end(int lines, int page) {
-    const std::string label = "-" + std::to_string(page) + "-";
-    return nl(58 - lines) + sp(static_cast<int>((80 - label.size()) / 2)) + label + "\n\f";
 }
 
 // Name list "KIN.NAM" (names P1, P2, ... with no birth date), records in
@@ -115,27 +107,15 @@ struct DescendantChart : ::testing::Test {
 
     void TearDown() override {
         unsetenv("SOURCE_DATE_EPOCH");
-        close_output();
-        free_caches();
-        forget_working_file_tables();
+        printertest::end_book_run();
     }
 
     void start(const std::string& keys = "") {
-        close_output();
-        report = ReportWriter{};
-        free_caches();
-        forget_working_file_tables();
-        suite_config = SuiteConfig{};
+        printertest::reset_book_run();
         suite_config.base_name = "KIN";
         suite_config.printer_type = "0";
         suite_config.auto_newline = "N";
-        suite_config.destination = "OUT.PRN";
-        derive_base_files();
-        orvtest::fresh_console(keys);
-        book_run = BookRunState{};
-        ASSERT_EQ(open_destination(), 1);
-        report.page_number = 1;
-        report.line_count = 0;
+        printertest::open_book_run(keys);
     }
 
     std::string printed() {

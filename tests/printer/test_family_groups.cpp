@@ -9,6 +9,7 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -22,18 +23,11 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::centred;
+using printertest::nl;
+using printertest::page_end;
 
 namespace {
-
-std::string nl(int n) {
-    return std::string(static_cast<size_t>(n), '\n');
-}
-std::string centred(const std::string& s) {
-    return std::string((80 - s.size()) / 2, ' ') + s;
-}
-std::string page_end(int lines, int page) {
-    return nl(58 - lines) + centred("-" + std::to_string(page) + "-") + "\n\f";
-}
 
 // The emphasis codes and rule of the printer type in use.
 struct Codes {
@@ -109,21 +103,12 @@ struct FamilyGroups : ::testing::Test {
     }
 
     void start(const char* printer_type) {
-        close_output();
-        report = ReportWriter{};
-        free_caches();
-        forget_working_file_tables();
-        suite_config = SuiteConfig{};
+        printertest::reset_book_run();
         suite_config.base_name = "FAM";
         suite_config.printer_type = printer_type;
         suite_config.auto_newline = "N";
         suite_config.usa_dates = "Y";
-        suite_config.destination = "OUT.PRN";
-        derive_base_files();
-        orvtest::fresh_console();
-        book_run = BookRunState{};
-        ASSERT_EQ(open_destination(), 1);
-        report.page_number = 1;
+        printertest::open_book_run();
     }
 
     // The fixture family of the golden case, its working files prepared as

@@ -9,6 +9,7 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -26,12 +27,9 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::sp;
 
 namespace {
-
-std::string sp(int n) {
-    return std::string(static_cast<size_t>(n), ' ');
-}
 
 // One person of a fixture family: name-list line and record.
 struct Person {
@@ -84,28 +82,14 @@ struct Genealogy : ::testing::Test {
 
     void SetUp() override { start(); }
 
-    void TearDown() override {
-        close_output();
-        free_caches();
-        forget_working_file_tables();
-    }
+    void TearDown() override { printertest::end_book_run(); }
 
     void start(const std::string& keys = "") {
-        close_output();
-        report = ReportWriter{};
-        free_caches();
-        forget_working_file_tables();
-        suite_config = SuiteConfig{};
+        printertest::reset_book_run();
         suite_config.base_name = "KIN";
         suite_config.printer_type = "0";
         suite_config.auto_newline = "N";
-        suite_config.destination = "OUT.PRN";
-        derive_base_files();
-        orvtest::fresh_console(keys);
-        book_run = BookRunState{};
-        ASSERT_EQ(open_destination(), 1);
-        report.page_number = 1;
-        report.line_count = 0;
+        printertest::open_book_run(keys);
     }
 
     std::string printed() {

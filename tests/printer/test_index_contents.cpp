@@ -9,6 +9,7 @@
 #include "printer/reports.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -21,15 +22,11 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::nl;
+using printertest::page_end;
+using printertest::sp;
 
 namespace {
-
-std::string nl(int n) {
-    return std::string(static_cast<size_t>(n), '\n');
-}
-std::string sp(int n) {
-    return std::string(static_cast<size_t>(n), ' ');
-}
 
 // Pages "a,b,c" from first to last.
 std::string pages(int first, int last) {
@@ -38,11 +35,6 @@ std::string pages(int first, int last) {
         s += (p == first ? "" : ",") + std::to_string(p);
     }
     return s;
-}
-
-// The end of a numbered page that held `lines` lines; label centred.
-std::string page_end(int lines, const std::string& label) {
-    return nl(58 - lines) + sp(static_cast<int>((80 - label.size()) / 2)) + label + "\n\f";
 }
 
 TEST(IndexLineFormat, CommasRepeatsAndWrapping) {
@@ -92,12 +84,7 @@ struct BackMatter : ::testing::Test {
         suite_config.printer_type = type;
         suite_config.auto_newline = "N";
         suite_config.destination = "OUT.PRN";
-        derive_base_files();
-        orvtest::fresh_console();
-        book_run = BookRunState{};
-        ASSERT_EQ(open_destination(), 1);
-        report.page_number = 1;
-        report.line_count = 0;
+        printertest::open_book_run();
     }
 
     std::string finish() {

@@ -9,6 +9,7 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -22,23 +23,12 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::centred;
+using printertest::nl;
+using printertest::page_end;
+using printertest::sp;
 
 namespace {
-
-std::string sp(int n) {
-    return std::string(static_cast<size_t>(n), ' ');
-}
-std::string nl(int n) {
-    return std::string(static_cast<size_t>(n), '\n');
-}
-std::string centred(const std::string& s) {
-    return sp(static_cast<int>((80 - s.size()) / 2)) + s;
-}
-// The end of a page holding `lines` lines: padding to 58, the number on
-// line 59, the form feed.
-std::string page_end(int lines, int number) {
-    return nl(58 - lines) + centred("-" + std::to_string(number) + "-") + "\n\f";
-}
 
 const char* const kBoldOn = "\033G"; // printer type 3 (ESC/P, no set-up)
 const char* const kBoldOff = "\033H";
@@ -84,15 +74,10 @@ struct Lists : ::testing::Test {
     }
 
     void start(const std::string& printer_type, const std::string& keys = "") {
-        close_output();
-        report = ReportWriter{};
-        free_caches();
-        forget_working_file_tables();
-        suite_config = SuiteConfig{};
+        printertest::reset_book_run();
         suite_config.base_name = "KIN";
         suite_config.printer_type = printer_type;
         suite_config.auto_newline = "N";
-        suite_config.destination = "OUT.PRN";
         suite_config.item_headings[0] = "OCCUPATION";
         derive_base_files();
         orvtest::fresh_console(keys);

@@ -8,6 +8,7 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -21,18 +22,11 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::centred;
+using printertest::nl;
+using printertest::sp;
 
 namespace {
-
-std::string nl(int n) {
-    return std::string(static_cast<size_t>(n), '\n');
-}
-std::string sp(int n) {
-    return std::string(static_cast<size_t>(n), ' ');
-}
-std::string centred(const std::string& s) {
-    return sp(static_cast<int>((80 - s.size()) / 2)) + s;
-}
 
 struct Sections : ::testing::Test {
     TempDir dir;
@@ -55,22 +49,12 @@ struct Sections : ::testing::Test {
     }
 
     void start() {
-        close_output();
-        report = ReportWriter{};
-        free_caches();
-        forget_working_file_tables();
-        suite_config = SuiteConfig{};
+        printertest::reset_book_run();
         suite_config.base_name = "KIN";
         suite_config.printer_type = "0";
         suite_config.auto_newline = "N";
         suite_config.usa_dates = "N";
-        suite_config.destination = "OUT.PRN";
-        derive_base_files();
-        orvtest::fresh_console();
-        book_run = BookRunState{};
-        ASSERT_EQ(open_destination(), 1);
-        report.page_number = 1;
-        report.line_count = 0;
+        printertest::open_book_run();
     }
 
     std::string finish() {

@@ -9,6 +9,7 @@
 #include "shared/config.h"
 #include "shared/records.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -22,15 +23,11 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::nl;
+using printertest::sp;
 
 namespace {
 
-std::string nl(int n) {
-    return std::string(static_cast<size_t>(n), '\n');
-}
-std::string sp(int n) {
-    return std::string(static_cast<size_t>(n), ' ');
-}
 std::string rep(int c, int n) {
     return std::string(static_cast<size_t>(n), static_cast<char>(c));
 }

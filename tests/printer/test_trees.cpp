@@ -10,6 +10,7 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -23,25 +24,13 @@ using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
 using orvtest::write_file;
+using printertest::left;
+using printertest::nl;
+using printertest::page_end;
+using printertest::right;
+using printertest::sp;
 
 namespace {
-
-std::string nl(int n) {
-    return std::string(static_cast<size_t>(n), '\n');
-}
-std::string sp(int n) {
-    return std::string(static_cast<size_t>(n), ' ');
-}
-std::string left(const std::string& s, size_t w) {
-    return s.size() < w ? s + std::string(w - s.size(), ' ') : s;
-}
-std::string right(const std::string& s, size_t w) {
-    return s.size() < w ? std::string(w - s.size(), ' ') + s : s;
-}
-std::string page_end(int lines, int page) {
-    const std::string label = "-" + std::to_string(page) + "-";
-    return nl(58 - lines) + sp(static_cast<int>((80 - label.size()) / 2)) + label + "\n\f";
-}
 
 struct Marriage3 {
     std::string spouse, place, date;
@@ -101,32 +90,18 @@ struct TreesTest : ::testing::Test {
 
     void SetUp() override { start("0"); }
 
-    void TearDown() override {
-        close_output();
-        free_caches();
-        forget_working_file_tables();
-    }
+    void TearDown() override { printertest::end_book_run(); }
 
     void start(const std::string& printer_type) {
-        close_output();
-        report = ReportWriter{};
-        free_caches();
-        forget_working_file_tables();
-        suite_config = SuiteConfig{};
+        printertest::reset_book_run();
         suite_config.base_name = "KIN";
         suite_config.printer_type = printer_type;
         suite_config.item_headings[0] = "CAUSE OF DEATH";
         suite_config.item_headings[2] = "OCCUPATION";
         suite_config.auto_newline = "Y";
         suite_config.usa_dates = "N";
-        suite_config.destination = "OUT.PRN";
-        derive_base_files();
-        orvtest::fresh_console();
-        book_run = BookRunState{};
-        ASSERT_EQ(open_destination(), 1);
+        printertest::open_book_run();
         report.rule_char = printer_type == "1" || printer_type == "2" ? 179 : '|';
-        report.page_number = 1;
-        report.line_count = 0;
     }
 
     std::string finish() {

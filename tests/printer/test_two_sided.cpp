@@ -10,6 +10,7 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/report_writer.h"
+#include "tests/printer/printer_test_util.h"
 #include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
@@ -23,12 +24,9 @@ namespace fs = std::filesystem;
 using orvtest::crlf;
 using orvtest::read_file;
 using orvtest::TempDir;
+using printertest::centred;
 
 namespace {
-
-std::string centred(const std::string& s) {
-    return std::string((80 - s.size()) / 2, ' ') + s;
-}
 
 // A page holding one line of text, as end_page finishes it: padded to 58
 // lines, its number centred on line 59, a form feed. body() is the same
@@ -64,21 +62,12 @@ struct TwoSidedPrint : ::testing::Test {
     }
 
     void start(const std::string& destination, const std::string& auto_newline = "N") {
-        close_output();
-        report = ReportWriter{};
-        free_caches();
-        forget_working_file_tables();
-        suite_config = SuiteConfig{};
+        printertest::reset_book_run();
         suite_config.base_name = "KIN";
         suite_config.printer_type = "0";
         suite_config.auto_newline = auto_newline;
         suite_config.destination = destination;
-        derive_base_files();
-        orvtest::fresh_console();
-        book_run = BookRunState{};
-        ASSERT_EQ(open_destination(), 1);
-        report.page_number = 1;
-        report.line_count = 0;
+        printertest::open_book_run();
     }
 
     // n pages of one line each, "P" and the page number, as the reports
