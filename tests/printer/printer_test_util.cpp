@@ -9,6 +9,7 @@
 #include "shared/config.h"
 #include "shared/report_writer.h"
 #include "tests/support/console_helpers.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,11 @@ void open_book_run(const std::string& keys) {
     ASSERT_EQ(open_destination(), 1);
     report.page_number = 1;
     report.line_count = 0;
+}
+
+std::string printout() {
+    close_output();
+    return orvtest::read_file("OUT.PRN");
 }
 
 void end_book_run() {

@@ -29,6 +29,8 @@ void reset_book_run();
 // Derives the file names from the configuration, starts the console with
 // the key script `keys`, opens the destination and begins page 1.
 void open_book_run(const std::string& keys = "");
+// Closes the printout and returns the bytes printed to "OUT.PRN".
+std::string printout();
 // Closes the printout and frees what the run held.
 void end_book_run();
 

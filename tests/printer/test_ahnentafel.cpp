@@ -94,10 +94,7 @@ struct Ahnentafel : ::testing::Test {
         write_file("FAM.GEN", crlf(records));
     }
 
-    std::string finish() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string finish() { return printertest::printout(); }
 };
 
 TEST_F(Ahnentafel, OnlyAMotherRecorded) {

@@ -106,10 +106,7 @@ struct Audit : ::testing::Test {
         }
     }
 
-    std::string finish() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string finish() { return printertest::printout(); }
 };
 
 TEST_F(Audit, DoubtfulAndMissingBirthDates) {

@@ -84,10 +84,7 @@ struct BoxChartTest : ::testing::Test {
         printertest::open_book_run();
     }
 
-    std::string finish() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string finish() { return printertest::printout(); }
 };
 
 // The characters of printer type "0".

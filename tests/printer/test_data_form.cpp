@@ -119,10 +119,7 @@ struct DataForm : ::testing::Test {
         printertest::open_book_run(keys);
     }
 
-    std::string printed() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string printed() { return printertest::printout(); }
 };
 
 Shown john() {

@@ -118,10 +118,7 @@ struct DescendantChart : ::testing::Test {
         printertest::open_book_run(keys);
     }
 
-    std::string printed() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string printed() { return printertest::printout(); }
 };
 
 TEST_F(DescendantChart, ChildOfTwoPersonsOfTheChartIsListedTwice) {

@@ -122,10 +122,7 @@ struct FamilyGroups : ::testing::Test {
         prepare_printer_files();
     }
 
-    std::string finish() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string finish() { return printertest::printout(); }
 };
 
 TEST_F(FamilyGroups, BoxDrawingRulesAndNoRecordFile) {

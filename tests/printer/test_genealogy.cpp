@@ -92,10 +92,7 @@ struct Genealogy : ::testing::Test {
         printertest::open_book_run(keys);
     }
 
-    std::string printed() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string printed() { return printertest::printout(); }
 
     // The printed lines (CR LF removed), form feeds kept at their start.
     std::vector<std::string> printed_lines() {

@@ -87,10 +87,7 @@ struct BackMatter : ::testing::Test {
         printertest::open_book_run();
     }
 
-    std::string finish() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string finish() { return printertest::printout(); }
 
     void index_at(int page, const std::string& number) {
         report.page_number = static_cast<int16_t>(page);

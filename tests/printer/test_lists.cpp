@@ -94,10 +94,7 @@ struct Lists : ::testing::Test {
         report.line_count = 0;
     }
 
-    std::string printed() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string printed() { return printertest::printout(); }
 };
 
 // The pairs (person, page) of "INDEX.TMP".

@@ -57,10 +57,7 @@ struct Sections : ::testing::Test {
         printertest::open_book_run();
     }
 
-    std::string finish() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string finish() { return printertest::printout(); }
 };
 
 std::string heading(const std::string& name) {

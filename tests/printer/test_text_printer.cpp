@@ -51,10 +51,7 @@ struct TextPrinter : ::testing::Test {
         report.line_count = 0;
     }
 
-    std::string finish() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string finish() { return printertest::printout(); }
 
     // Prints a text file of the given bytes with the printer type and
     // returns the printout with its set-up string taken off.

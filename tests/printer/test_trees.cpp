@@ -104,10 +104,7 @@ struct TreesTest : ::testing::Test {
         report.rule_char = printer_type == "1" || printer_type == "2" ? 179 : '|';
     }
 
-    std::string finish() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string finish() { return printertest::printout(); }
 };
 
 const std::string kRule = "     " + std::string(70, '-') + "\n";

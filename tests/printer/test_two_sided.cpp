@@ -123,10 +123,7 @@ struct TwoSidedPrint : ::testing::Test {
         return "";
     }
 
-    std::string printed() {
-        close_output();
-        return read_file("OUT.PRN");
-    }
+    std::string printed() { return printertest::printout(); }
 };
 
 TEST_F(TwoSidedPrint, SetUpSpoolsOddPagesAndEvenPagesApart) {
