@@ -2,6 +2,7 @@
 // and a stand-in ORVBOOK that keeps what the planner left for the printer.
 #pragma once
 
+#include "tests/support/console_helpers.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -60,14 +61,7 @@ inline std::vector<std::string> screens() {
     return out;
 }
 
-// One row (1-based) of a dumped screen.
-inline std::string row_of(const std::string& screen, int row) {
-    size_t start = 0;
-    for (int r = 1; r < row; ++r) {
-        start = screen.find('\n', start) + 1;
-    }
-    return screen.substr(start, screen.find('\n', start) - start);
-}
+using orvtest::row_of; // one row (1-based) of a dumped screen
 
 // n cells of a dumped screen's row from column col (1-based), as UTF-8.
 inline std::string text_at(const std::string& screen, int row, int col, int n) {

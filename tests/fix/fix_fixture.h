@@ -78,14 +78,7 @@ class FixTest : public ::testing::Test {
     std::vector<Wait> waits_;
 };
 
-// One row (1-based) of a screen text.
-inline std::string row_of(const std::string& screen, int row) {
-    size_t start = 0;
-    for (int r = 1; r < row; ++r) {
-        start = screen.find('\n', start) + 1;
-    }
-    return screen.substr(start, screen.find('\n', start) - start);
-}
+using orvtest::row_of;
 
 // A row of a screen with its trailing blanks removed.
 inline std::string trimmed_row(const std::string& screen, int row) {

@@ -10,6 +10,7 @@
 #include "shared/caches.h"
 #include "shared/config.h"
 #include "shared/screen_kit.h"
+#include "tests/support/console_helpers.h"
 #include "tests/support/gen_records.h"
 #include "tests/support/test_support.h"
 
@@ -75,12 +76,7 @@ inline std::string dos_text_of(const std::string& bytes) {
 
 // One screen row (1-based) as UTF-8 text.
 inline std::string screen_row(int row) {
-    const std::string all = con::screen_text();
-    size_t start = 0;
-    for (int r = 1; r < row; ++r) {
-        start = all.find('\n', start) + 1;
-    }
-    return all.substr(start, all.find('\n', start) - start);
+    return orvtest::row_of(con::screen_text(), row);
 }
 
 // Fields of a .GEN line by their place (tests/support/gen_records.h).

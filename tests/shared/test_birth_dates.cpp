@@ -18,6 +18,7 @@
 
 using orvtest::crlf;
 using orvtest::read_file;
+using orvtest::row_of;
 using orvtest::write_file;
 
 namespace {
@@ -88,14 +89,6 @@ std::string repeat(const char* s, int n) {
         out += s;
     }
     return out;
-}
-
-std::string row_of(const std::string& screen, int row) {
-    size_t start = 0;
-    for (int r = 1; r < row; ++r) {
-        start = screen.find('\n', start) + 1;
-    }
-    return screen.substr(start, screen.find('\n', start) - start);
 }
 
 } // namespace

@@ -75,6 +75,14 @@ std::string row_text(int row) {
     return out;
 }
 
+std::string row_of(const std::string& screen, int row) {
+    size_t start = 0;
+    for (int r = 1; r < row; ++r) {
+        start = screen.find('\n', start) + 1;
+    }
+    return screen.substr(start, screen.find('\n', start) - start);
+}
+
 std::string row_attrs(int row, int col, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) {

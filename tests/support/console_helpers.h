@@ -20,6 +20,8 @@ std::string screen(const std::string& lines);
 
 // One row (1-based) as UTF-8 text, trailing blanks removed.
 std::string row_text(int row);
+// One row (1-based) of a screen text such as con::screen_text(), as it is.
+std::string row_of(const std::string& screen, int row);
 // The attributes of n cells of a row from a column (1-based), as hex pairs
 // separated by blanks ("4E 4E CE").
 std::string row_attrs(int row, int col, int n);
