@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUNDIR ?= $(HOME)/orvandel-book
 
-.PHONY: all test run clean fuzz
+.PHONY: all programs test run clean fuzz
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -12,12 +12,15 @@ all: $(BUILD)/CMakeCache.txt
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD)
 
+programs: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target ORVMENU ORVBOOK ORVSORT ORVFIX
+
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Copies the shipped data to a working directory (the shipped files stay
 # clean) and starts the planner there.
-run: all
+run: programs
 	mkdir -p "$(RUNDIR)"
 	cp -n data/* "$(RUNDIR)/" 2>/dev/null || true
 	cd "$(RUNDIR)" && "$(CURDIR)/$(BUILD)/bin/ORVMENU"
