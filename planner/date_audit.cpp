@@ -39,10 +39,6 @@ struct Audit {
     std::string number;
 };
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 int years_between(const std::string& earlier, const std::string& later) {
     int16_t years = 0;
     int16_t months = 0;

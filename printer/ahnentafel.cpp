@@ -31,10 +31,6 @@ const char* const kGenerationFiles[2] = {"TAFEL.TMP", "TAFEL1.TMP"};
 // write no parents, so the chart ends there.
 constexpr unsigned kLastGeneration = 32;
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 void print_chart_heading() {
     const int month = today_month();
     report_printf("\n\n\n     %u ", static_cast<unsigned>(today_day()));

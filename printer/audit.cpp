@@ -21,10 +21,6 @@ namespace {
 
 const char* const kBlank = "_______________";
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 // A date that needs checking: a question mark, "c" or "C" for circa, or a
 // year alone (at most four characters). An empty date is missing instead.
 bool doubtful(const std::string& date) {

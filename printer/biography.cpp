@@ -19,10 +19,6 @@ namespace {
 const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 // spaces, then a rule of n characters: 205 on printers with box-drawing
 // characters, "-" on the others.
 void write_rule(int spaces, int n) {

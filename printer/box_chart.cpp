@@ -49,10 +49,6 @@ const BoxCharacters& box_characters() {
     return suite_config.printer_type == "0" ? kPlain : kDrawing;
 }
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 // The children counts of "CHILDREN.TMP": the first line of a number gives
 // its count. The collection appends a line for every person whose children
 // it listed, and the same number always gets the same count within a run,

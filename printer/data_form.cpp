@@ -16,10 +16,6 @@
 
 namespace {
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 // A missing value prints as a line of underscores of its field's width.
 std::string or_blank(const std::string& value, int width) {
     return value.empty() ? std::string(static_cast<size_t>(width), '_') : value;

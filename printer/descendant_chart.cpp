@@ -79,10 +79,6 @@ struct Chart {
     std::vector<uint32_t> parent_of{0};
 };
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 // Eight lines: date and title, the double rule, the column captions.
 void print_chart_heading() {
     const int month = today_month();

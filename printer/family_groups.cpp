@@ -70,10 +70,6 @@ void read_records(GroupTables& t) {
     }
 }
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 // The name of a number from the name list; empty when it is not there.
 std::string name_of(const std::string& number, bool* found = nullptr) {
     std::string name;

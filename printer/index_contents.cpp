@@ -114,10 +114,6 @@ void add_contents_entry(const std::string& text, const std::string& number) {
 
 namespace {
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 // A person's index entries: the pages in print order.
 using IndexPages = std::unordered_map<uint16_t, std::vector<uint16_t>>;
 

@@ -23,10 +23,6 @@
 
 namespace {
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 // The name of a person in the name list; empty for a number not in it.
 std::string name_of(const std::string& number) {
     std::string name;

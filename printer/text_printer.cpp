@@ -26,10 +26,6 @@ bool is_digit(int c) {
     return c >= '0' && c <= '9';
 }
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 void write_repeated(int c, int n) {
     for (int i = 0; i < n; ++i) {
         report_put(c);

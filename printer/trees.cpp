@@ -27,10 +27,6 @@ constexpr int kAncestorRoom = 20;
 constexpr int kDescendantRoom = 45;
 constexpr int kTreeRoom = 50;
 
-void add_lines(int n) {
-    report.line_count = static_cast<int16_t>(report.line_count + n);
-}
-
 std::string spaces(int n) {
     return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string();
 }

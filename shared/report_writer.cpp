@@ -187,6 +187,10 @@ int screen_pause() {
     return k;
 }
 
+void add_lines(int n) {
+    report.line_count = static_cast<int16_t>(report.line_count + n);
+}
+
 int check_page() {
     if (poll_quit() == key::Esc) {
         report.quit_requested = 1;

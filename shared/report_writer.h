@@ -54,6 +54,10 @@ void close_output();
 // True when the output goes to DOS standard output (the screen).
 bool output_is_screen();
 
+// Adds the lines a report just wrote to line_count (16 bits, as the page
+// arithmetic expects).
+void add_lines(int n);
+
 // Ends the page when line_count has reached the limit (20 on the screen,
 // 56 with page numbers, 59 without). Returns 0, or what end_page returned.
 int check_page();
