@@ -23,8 +23,6 @@
 
 namespace {
 
-const char* const kMonths[12] = {"JAN ", "FEB ", "MAR ", "APR ", "MAY ", "JUN ",
-                                 "JUL ", "AUG ", "SEP ", "OCT ", "NOV ", "DEC "};
 const char* const kGenerationFiles[2] = {"TAFEL.TMP", "TAFEL1.TMP"};
 
 // Generation 32 holds the last numbers that fit in 32 bits: its people
@@ -35,7 +33,7 @@ void print_chart_heading() {
     const int month = today_month();
     report_printf("\n\n\n     %u ", static_cast<unsigned>(today_day()));
     if (month >= 1 && month <= 12) {
-        report_write(kMonths[month - 1]);
+        report_printf("%s ", month_abbreviation(month));
     }
     report_printf("%u            AHNENTAFEL CHART\n", static_cast<unsigned>(today_year()));
     report_write("     " + std::string(71, '='));

@@ -16,9 +16,6 @@
 
 namespace {
 
-const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
 // spaces, then a rule of n characters: 205 on printers with box-drawing
 // characters, "-" on the others.
 void write_rule(int spaces, int n) {
@@ -93,7 +90,7 @@ void print_title_page(const std::string& title, const std::string& subtitle,
         add_lines(3);
     }
     const int month = today_month();
-    const char* abbreviation = month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+    const char* abbreviation = month_abbreviation(month);
     report_write("                                  ");
     if (suite_config.usa_dates == "Y") {
         report_printf("%s %u %u\n\n\n", abbreviation, static_cast<unsigned>(today_day()),

@@ -26,8 +26,6 @@
 
 namespace {
 
-const char* const kMonths[12] = {"JAN ", "FEB ", "MAR ", "APR ", "MAY ", "JUN ",
-                                 "JUL ", "AUG ", "SEP ", "OCT ", "NOV ", "DEC "};
 const char* const kGenerationFiles[2] = {"DESC.TMP", "DESC1.TMP"};
 
 // What the chart takes from "GEN.TMP": the death date of every record with
@@ -84,7 +82,7 @@ void print_chart_heading() {
     const int month = today_month();
     report_printf("\n\n\n     %u ", static_cast<unsigned>(today_day()));
     if (month >= 1 && month <= 12) {
-        report_write(kMonths[month - 1]);
+        report_printf("%s ", month_abbreviation(month));
     }
     report_printf("%u", static_cast<unsigned>(today_year()));
     report_write("               TABULAR DESCENDANT CHART\n");

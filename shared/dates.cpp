@@ -12,7 +12,9 @@ PartialDate parsed_date;
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The usual decimal conversion at s[i]: blanks, a sign, leading digits.
 uint16_t number_at(const std::string& s, size_t i) {
@@ -115,8 +117,8 @@ void parse_date(std::string& text) {
         return;
     }
     size_t lead = 0;
-    while (lead < text.size() &&
-           (static_cast<unsigned char>(text[lead]) <= 32 || static_cast<unsigned char>(text[lead]) >= 128)) {
+    while (lead < text.size() && (static_cast<unsigned char>(text[lead]) <= 32 ||
+                                  static_cast<unsigned char>(text[lead]) >= 128)) {
         ++lead;
     }
     text.erase(0, lead);
@@ -187,6 +189,16 @@ int date_difference(const std::string& earlier, const std::string& later, int16_
     return years >= 0 ? 1 : 0;
 }
 
-int today_year() { return dos::today().year; }
-int today_month() { return dos::today().month; }
-int today_day() { return dos::today().day; }
+const char* month_abbreviation(int month) {
+    return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+}
+
+int today_year() {
+    return dos::today().year;
+}
+int today_month() {
+    return dos::today().month;
+}
+int today_day() {
+    return dos::today().day;
+}

@@ -29,6 +29,9 @@ std::string date_key(const PartialDate& d);
 int date_difference(const std::string& earlier, const std::string& later, int16_t& years,
                     int16_t& months, int16_t& days);
 
+// "JAN" to "DEC" for months 1 to 12, "" for any other number.
+const char* month_abbreviation(int month);
+
 int today_year();
 int today_month();
 int today_day();
